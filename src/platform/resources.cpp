@@ -1,0 +1,69 @@
+#include "platform/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/resource_table.h"
+
+namespace trombix {
+namespace {
+
+bool same_name(std::string_view a, const char* b) {
+  const std::size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name) {
+  for (const ResourceEntry* e = kResourceTable; e->name != nullptr; ++e) {
+    if (same_name(name, e->name)) {
+      return std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin));
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string_view> resource_names() {
+  std::vector<std::string_view> names;
+  for (const ResourceEntry* e = kResourceTable; e->name != nullptr; ++e) names.emplace_back(e->name);
+  return names;
+}
+
+Bitmap load_picture(std::string_view name) {
+  const auto bytes = find_resource(name);
+  if (!bytes) throw std::runtime_error("missing picture resource \"" + std::string(name) + "\"");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!decoded) {
+    throw std::runtime_error("cannot decode picture resource \"" + std::string(name) +
+                             "\": " + IMG_GetError());
+  }
+  // SDL's BGR24 is the byte order blue, green, red in memory, exactly our rows.
+  SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
+  SDL_FreeSurface(decoded);
+  if (!bgr) throw std::runtime_error("cannot convert picture \"" + std::string(name) + "\"");
+  Bitmap out(bgr->w, bgr->h);
+  SDL_LockSurface(bgr);
+  for (int y = 0; y < bgr->h; ++y) {
+    std::memcpy(out.row(y), static_cast<const std::uint8_t*>(bgr->pixels) + y * bgr->pitch,
+                static_cast<std::size_t>(out.stride()));
+  }
+  SDL_UnlockSurface(bgr);
+  SDL_FreeSurface(bgr);
+  return out;
+}
+
+}  // namespace trombix
