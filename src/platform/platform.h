@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/events.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/geometry.h"
+
+namespace trombix {
+
+using CursorId = int;
+inline constexpr CursorId kNoCursor = -1;
+
+struct WindowOptions {
+  std::string title;
+  Size size;
+  // Utility windows skip the taskbar and stay above the window they belong to.
+  bool utility = false;
+  std::optional<WindowId> transient_for;
+  // Where the window appears first; centred on the screen when empty.
+  std::optional<Point> position;
+};
+
+// A borderless top-level window of the system. All coordinates of position() and
+// set_position() are those of the client area's top-left corner on the screen.
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+  virtual WindowId id() const = 0;
+  virtual void set_title(const std::string& title) = 0;
+  virtual std::string title() const = 0;
+  virtual void set_size(Size size) = 0;
+  virtual Size size() const = 0;
+  virtual void set_position(Point screen) = 0;
+  virtual Point position() const = 0;
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  virtual bool visible() const = 0;
+  virtual void minimize() = 0;
+  virtual void restore() = 0;
+  virtual void raise() = 0;
+  // Shows the pixels of back_buffer (the window's size) at once, without waiting for a
+  // vertical sync.
+  virtual void present(const Bitmap& back_buffer) = 0;
+  virtual void set_cursor(CursorId cursor) = 0;
+};
+
+// Everything the toolkit and the game need of the operating system.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Monotonic milliseconds since an arbitrary start; never goes back.
+  virtual std::uint64_t ticks_ms() = 0;
+  // The low 32 bits of a fast counter; the game seeds its generator from it.
+  virtual std::uint32_t counter() = 0;
+
+  // Takes the next pending input or window event, if any; never waits.
+  virtual bool poll_event(Event& event) = 0;
+  // Blocks until an event is pending or timeout_ms have passed; -1 waits for an event only.
+  virtual void wait_event(int timeout_ms) = 0;
+  // Blocks for ms milliseconds and handles nothing.
+  virtual void sleep_ms(int ms) = 0;
+
+  virtual std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) = 0;
+  // The usable area of the screen the windows appear on.
+  virtual Rect screen_bounds() = 0;
+
+  // Pointer: position on the screen, warp, the held left button, confinement.
+  virtual Point pointer_position() = 0;
+  virtual void warp_pointer(Point screen) = 0;
+  virtual bool left_button_held() = 0;
+  virtual void confine_pointer(std::optional<Rect> screen_rect) = 0;
+  // A pointer shape from a 32 x 32 picture resource with transparency and its hot spot.
+  virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
+};
+
+}  // namespace trombix

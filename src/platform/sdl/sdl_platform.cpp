@@ -1,0 +1,246 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+#include "platform/resources.h"
+#include "platform/sdl/x11.h"
+
+namespace trombix {
+namespace {
+
+class SdlWindow : public PlatformWindow {
+ public:
+  SdlWindow(SdlPlatform& platform, const WindowOptions& options) : platform_(platform) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (options.utility) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+    const int x = options.position ? options.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = options.position ? options.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.size.width, options.size.height, flags);
+    if (!window_) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+    size_ = options.size;
+    set_x11_name(options.title);
+  }
+  ~SdlWindow() override {
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  WindowId id() const override { return SDL_GetWindowID(window_); }
+  void set_title(const std::string& title) override {
+    SDL_SetWindowTitle(window_, title.c_str());
+    set_x11_name(title);
+  }
+  std::string title() const override { return SDL_GetWindowTitle(window_); }
+  void set_size(Size size) override {
+    size_ = size;
+    SDL_SetWindowSize(window_, size.width, size.height);
+  }
+  Size size() const override { return size_; }
+  void set_position(Point screen) override { SDL_SetWindowPosition(window_, screen.x, screen.y); }
+  Point position() const override {
+    Point p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    return p;
+  }
+  void show() override { SDL_ShowWindow(window_); }
+  void hide() override { SDL_HideWindow(window_); }
+  bool visible() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+  void minimize() override { SDL_MinimizeWindow(window_); }
+  void restore() override { SDL_RestoreWindow(window_); }
+  void raise() override { SDL_RaiseWindow(window_); }
+
+  void present(const Bitmap& back_buffer) override {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    // Our rows are blue, green, red bytes: SDL's BGR24. The surface only borrows the pixels.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(back_buffer.data()), back_buffer.width(), back_buffer.height(), 24,
+        back_buffer.stride(), SDL_PIXELFORMAT_BGR24);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void set_cursor(CursorId cursor) override {
+    if (SDL_Cursor* c = platform_.cursor(cursor)) SDL_SetCursor(c);
+  }
+
+ private:
+  void set_x11_name(const std::string& title) { x11::set_window_name(window_, title); }
+
+  SdlPlatform& platform_;
+  SDL_Window* window_ = nullptr;
+  Size size_;
+};
+
+MouseButton to_button(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::None;
+  }
+}
+
+Key to_key(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return (k >= 32 && k < 0x110000 && k != SDLK_DELETE) ? Key::Character : Key::Unknown;
+  }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+  // Window positions and the window manager's move request need X11; under Wayland the
+  // program runs through XWayland.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
+  }
+}
+
+SdlPlatform::~SdlPlatform() {
+  for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
+  SDL_Quit();
+}
+
+std::uint64_t SdlPlatform::ticks_ms() { return SDL_GetTicks64(); }
+
+std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_GetPerformanceCounter()); }
+
+bool SdlPlatform::poll_event(Event& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    out = Event{};
+    const SDL_Keymod mods = SDL_GetModState();
+    out.modifiers = KeyModifiers{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        out.type = EventType::PointerMove;
+        out.window = e.motion.windowID;
+        out.pos = Point{e.motion.x, e.motion.y};
+        out.left_held = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::PointerDown : EventType::PointerUp;
+        out.window = e.button.windowID;
+        out.pos = Point{e.button.x, e.button.y};
+        out.button = to_button(e.button.button);
+        if (out.button == MouseButton::None) continue;
+        out.left_held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+        out.window = e.key.windowID;
+        out.key = to_key(e.key.keysym.sym);
+        if (out.key == Key::Character) out.character = static_cast<char32_t>(e.key.keysym.sym);
+        return true;
+      case SDL_TEXTINPUT:
+        out.type = EventType::TextInput;
+        out.window = e.text.windowID;
+        out.text = e.text.text;
+        return true;
+      case SDL_WINDOWEVENT:
+        out.window = e.window.windowID;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequest; return true;
+          case SDL_WINDOWEVENT_MOVED:
+            out.type = EventType::WindowMoved;
+            out.pos = Point{e.window.data1, e.window.data2};
+            return true;
+          case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::WindowMinimized; return true;
+          case SDL_WINDOWEVENT_RESTORED: out.type = EventType::WindowRestored; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::FocusGained; return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
+          default: continue;
+        }
+      case SDL_QUIT:
+        out.type = EventType::Quit;
+        return true;
+      default:
+        continue;
+    }
+  }
+  return false;
+}
+
+void SdlPlatform::wait_event(int timeout_ms) {
+  // Only waits: the event stays in the queue for poll_event.
+  if (timeout_ms < 0) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
+  }
+}
+
+void SdlPlatform::sleep_ms(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+std::unique_ptr<PlatformWindow> SdlPlatform::create_window(const WindowOptions& options) {
+  return std::make_unique<SdlWindow>(*this, options);
+}
+
+Rect SdlPlatform::screen_bounds() {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+  return Rect::from_size(r.x, r.y, r.w, r.h);
+}
+
+Point SdlPlatform::pointer_position() {
+  Point p;
+  SDL_GetGlobalMouseState(&p.x, &p.y);
+  return p;
+}
+
+void SdlPlatform::warp_pointer(Point screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+
+bool SdlPlatform::left_button_held() {
+  return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+void SdlPlatform::confine_pointer(std::optional<Rect> /*screen_rect*/) {
+  // Confinement arrives with the toolkit's pointer handling.
+}
+
+CursorId SdlPlatform::create_cursor(std::string_view resource, Point hot_spot) {
+  const auto bytes = find_resource(resource);
+  if (!bytes) return kNoCursor;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* picture = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!picture) return kNoCursor;
+  SDL_Cursor* c = SDL_CreateColorCursor(picture, hot_spot.x, hot_spot.y);
+  SDL_FreeSurface(picture);
+  if (!c) return kNoCursor;
+  cursors_.push_back(c);
+  return static_cast<CursorId>(cursors_.size() - 1);
+}
+
+SDL_Cursor* SdlPlatform::cursor(CursorId id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= cursors_.size()) return nullptr;
+  return cursors_[static_cast<std::size_t>(id)];
+}
+
+}  // namespace trombix

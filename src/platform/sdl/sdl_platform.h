@@ -1,0 +1,43 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct SDL_Cursor;
+
+namespace trombix {
+
+// The platform on SDL2's x11 video driver. Construction fails with DisplayError when no
+// display can be opened.
+class SdlPlatform : public Platform {
+ public:
+  struct DisplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  SdlPlatform();
+  ~SdlPlatform() override;
+
+  std::uint64_t ticks_ms() override;
+  std::uint32_t counter() override;
+  bool poll_event(Event& event) override;
+  void wait_event(int timeout_ms) override;
+  void sleep_ms(int ms) override;
+  std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) override;
+  Rect screen_bounds() override;
+  Point pointer_position() override;
+  void warp_pointer(Point screen) override;
+  bool left_button_held() override;
+  void confine_pointer(std::optional<Rect> screen_rect) override;
+  CursorId create_cursor(std::string_view resource, Point hot_spot) override;
+
+  SDL_Cursor* cursor(CursorId id) const;
+
+ private:
+  std::vector<SDL_Cursor*> cursors_;
+};
+
+}  // namespace trombix

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+// The few things SDL leaves undone on X11. Kept apart because Xlib's macros (None, Success,
+// ...) collide with ordinary C++ names.
+namespace trombix::x11 {
+
+// Stores WM_NAME and WM_ICON_NAME properly encoded. SDL writes raw UTF-8 bytes under the
+// Latin-1 type STRING, so tools that find a window by that name see the caption's no-break
+// spaces garbled.
+void set_window_name(SDL_Window* window, const std::string& utf8_title);
+
+}  // namespace trombix::x11

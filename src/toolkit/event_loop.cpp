@@ -1,0 +1,129 @@
+#include "toolkit/event_loop.h"
+
+#include <algorithm>
+
+#include "toolkit/timer.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+
+EventLoop::EventLoop(Platform& platform) : platform_(platform) {}
+
+EventLoop::~EventLoop() = default;
+
+void EventLoop::add_timer(Timer* timer) {
+  timer->sequence_ = next_sequence_++;
+  timers_.push_back(timer);
+}
+
+void EventLoop::remove_timer(Timer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void EventLoop::remove_window(Window* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+void EventLoop::post(const Event& event) { posted_.push_back(event); }
+
+void EventLoop::pump() {
+  // Events the toolkit posted before this pump; those posted while it runs wait for the next.
+  std::deque<Event> posted;
+  posted.swap(posted_);
+  for (const Event& e : posted) dispatch(e);
+  Event e;
+  while (platform_.poll_event(e)) dispatch(e);
+  fire_due_timers();
+  paint_windows();
+}
+
+void EventLoop::dispatch(const Event& event) {
+  switch (event.type) {
+    case EventType::WindowMinimized:
+      if (on_minimize) on_minimize();
+      break;
+    case EventType::WindowRestored:
+      if (on_restore) on_restore();
+      break;
+    case EventType::Quit:
+      if (on_quit) on_quit();
+      return;
+    default:
+      break;
+  }
+  // A handler may destroy windows; look the target up afresh for every event.
+  for (Window* w : windows_) {
+    if (w->id() == event.window) {
+      w->handle_event(event);
+      return;
+    }
+  }
+}
+
+void EventLoop::fire_due_timers() {
+  const std::uint64_t now = now_ms();
+  std::vector<Timer*> due;
+  for (Timer* t : timers_) {
+    if (!t->standing() && t->due_ <= now) due.push_back(t);
+  }
+  std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
+    return a->due_ != b->due_ ? a->due_ < b->due_ : a->sequence_ < b->sequence_;
+  });
+  for (Timer* t : due) {
+    // An earlier handler may have stopped, changed or destroyed this timer.
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    if (t->standing() || t->due_ > now) continue;
+    // The next period starts now: a late tick is not made up. It is set before the handler
+    // runs, so a pump nested in the handler sees the timer as not due.
+    t->due_ = now_ms() + static_cast<std::uint64_t>(t->interval_);
+    if (t->on_tick) t->on_tick();
+  }
+}
+
+void EventLoop::paint_windows() {
+  // Copy: painting may not create windows, but be safe against it.
+  std::vector<Window*> windows = windows_;
+  for (Window* w : windows) {
+    if (std::find(windows_.begin(), windows_.end(), w) != windows_.end()) w->paint_pending();
+  }
+}
+
+int EventLoop::time_to_next_timer() {
+  const std::uint64_t now = now_ms();
+  std::optional<std::uint64_t> next;
+  for (const Timer* t : timers_) {
+    if (t->standing()) continue;
+    if (!next || t->due_ < *next) next = t->due_;
+  }
+  if (!next) return -1;
+  if (*next <= now) return 0;
+  return static_cast<int>(std::min<std::uint64_t>(*next - now, 1u << 30));
+}
+
+void EventLoop::wait_step(std::optional<std::uint64_t> deadline) {
+  if (!posted_.empty()) return;
+  int timeout = time_to_next_timer();
+  if (deadline) {
+    const std::uint64_t now = now_ms();
+    const int left = *deadline > now ? static_cast<int>(*deadline - now) : 0;
+    if (timeout < 0 || left < timeout) timeout = left;
+  }
+  if (timeout != 0) platform_.wait_event(timeout);
+}
+
+void EventLoop::wait_until(const std::function<bool()>& cond) {
+  while (!cond()) {
+    wait_step(std::nullopt);
+    pump();
+  }
+}
+
+void EventLoop::wait_for(int ms) {
+  const std::uint64_t deadline = now_ms() + static_cast<std::uint64_t>(std::max(ms, 0));
+  while (now_ms() < deadline) {
+    wait_step(deadline);
+    pump();
+  }
+}
+
+}  // namespace trombix

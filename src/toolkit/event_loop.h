@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/platform.h"
+
+namespace trombix {
+
+class Timer;
+class Window;
+
+// The one event loop of the program. Handlers may call pump() and the waits from inside
+// themselves, to any depth: the game's effects are nested loops that keep the machine
+// responsive while an animation runs.
+class EventLoop {
+ public:
+  explicit EventLoop(Platform& platform);
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+  ~EventLoop();
+
+  Platform& platform() { return platform_; }
+  std::uint64_t now_ms() { return platform_.ticks_ms(); }
+
+  // Handles every pending event, fires every timer that is due, paints what is invalid and
+  // returns. Never waits and never moves time on.
+  void pump();
+  // Pumps until cond holds; between pumps blocks until the next event or due timer. Returns
+  // at once, without pumping, when cond already holds.
+  void wait_until(const std::function<bool()>& cond);
+  // Pumps for ms milliseconds, the same way.
+  void wait_for(int ms);
+  // Blocks for ms milliseconds and handles nothing.
+  void sleep(int ms) { platform_.sleep_ms(ms); }
+
+  // An event the toolkit makes itself; it is handled at the next pump, not this one.
+  void post(const Event& event);
+
+  // Called on the application's minimise and restore.
+  std::function<void()> on_minimize;
+  std::function<void()> on_restore;
+  // Called for a Quit event (a signal, the session ending).
+  std::function<void()> on_quit;
+
+ private:
+  friend class Timer;
+  friend class Window;
+  void add_timer(Timer* timer);
+  void remove_timer(Timer* timer);
+  void add_window(Window* window) { windows_.push_back(window); }
+  void remove_window(Window* window);
+
+  void dispatch(const Event& event);
+  void fire_due_timers();
+  void paint_windows();
+  // Milliseconds to the next due timer, 0 if one is due, -1 if none runs.
+  int time_to_next_timer();
+  void wait_step(std::optional<std::uint64_t> deadline);
+
+  Platform& platform_;
+  std::vector<Timer*> timers_;
+  std::vector<Window*> windows_;
+  std::deque<Event> posted_;
+  std::uint64_t next_sequence_ = 0;
+};
+
+}  // namespace trombix

@@ -1,0 +1,30 @@
+#include "toolkit/timer.h"
+
+#include "toolkit/event_loop.h"
+
+namespace trombix {
+
+Timer::Timer(EventLoop& loop, int interval_ms) : loop_(loop) {
+  loop_.add_timer(this);
+  set_interval(interval_ms);
+}
+
+Timer::~Timer() { loop_.remove_timer(this); }
+
+void Timer::set_interval(int ms) {
+  if (ms == interval_) return;
+  interval_ = ms < 0 ? 0 : ms;
+  restart();
+}
+
+void Timer::set_enabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  restart();
+}
+
+void Timer::restart() {
+  if (!standing()) due_ = loop_.now_ms() + static_cast<std::uint64_t>(interval_);
+}
+
+}  // namespace trombix

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace trombix {
+
+class EventLoop;
+
+// A timer ticks every interval milliseconds while it is enabled and its interval is not 0;
+// otherwise it stands. Setting a non-zero interval, or enabling it, starts a new period from
+// now. A tick that comes late is not made up: the next period starts when the tick fires.
+class Timer {
+ public:
+  explicit Timer(EventLoop& loop, int interval_ms = 0);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  int interval() const { return interval_; }
+  void set_interval(int ms);
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  bool standing() const { return interval_ <= 0 || !enabled_; }
+
+  std::function<void()> on_tick;
+
+ private:
+  friend class EventLoop;
+  void restart();
+
+  EventLoop& loop_;
+  int interval_ = 0;
+  bool enabled_ = true;
+  std::uint64_t due_ = 0;
+  std::uint64_t sequence_ = 0;  // creation order, to fire timers due at once in a fixed order
+};
+
+}  // namespace trombix

@@ -1,0 +1,115 @@
+#include "headless_platform.h"
+
+#include <algorithm>
+
+namespace trombix::testing {
+
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const WindowOptions& options)
+    : platform_(platform), id_(id), options_(options), title_(options.title), size_(options.size) {
+  const Rect s = platform.screen_bounds();
+  position_ = options.position.value_or(
+      Point{s.left + (s.width() - size_.width) / 2, s.top + (s.height() - size_.height) / 2});
+  platform_.windows_[id_] = this;
+}
+
+HeadlessWindow::~HeadlessWindow() { platform_.windows_.erase(id_); }
+
+void HeadlessWindow::present(const Bitmap& back_buffer) {
+  screen_ = back_buffer;
+  ++present_count_;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::uint64_t start_ms) : now_(start_ms), start_(start_ms) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::set_now(std::uint64_t t) {
+  if (t - start_ > clock_limit_) {
+    throw std::runtime_error("virtual clock ran past its limit: a wait never ended");
+  }
+  now_ = t;
+}
+
+bool HeadlessPlatform::poll_event(Event& event) {
+  if (queue_.empty() || queue_.front().at > now_) return false;
+  event = queue_.front().event;
+  queue_.pop_front();
+  if (event.type == EventType::PointerDown || event.type == EventType::PointerUp ||
+      event.type == EventType::PointerMove) {
+    if (HeadlessWindow* w = window(event.window)) {
+      pointer_ = Point{w->position().x + event.pos.x, w->position().y + event.pos.y};
+    }
+    if (event.button == MouseButton::Left) {
+      if (event.type == EventType::PointerDown) left_held_ = true;
+      if (event.type == EventType::PointerUp) left_held_ = false;
+    }
+    event.left_held = left_held_;
+  }
+  return true;
+}
+
+void HeadlessPlatform::wait_event(int timeout_ms) {
+  if (!queue_.empty() && queue_.front().at <= now_) return;
+  // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
+  std::uint64_t until = now_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms);
+  if (!queue_.empty()) until = std::min(until, queue_.front().at);
+  set_now(std::max(until, now_));
+}
+
+void HeadlessPlatform::sleep_ms(int ms) {
+  if (ms > 0) advance(ms);
+}
+
+std::unique_ptr<PlatformWindow> HeadlessPlatform::create_window(const WindowOptions& options) {
+  return std::make_unique<HeadlessWindow>(*this, next_id_++, options);
+}
+
+void HeadlessPlatform::warp_pointer(Point screen) { pointer_ = screen; }
+
+CursorId HeadlessPlatform::create_cursor(std::string_view resource, Point /*hot_spot*/) {
+  cursors_.emplace_back(resource);
+  return static_cast<CursorId>(cursors_.size() - 1);
+}
+
+void HeadlessPlatform::queue(const Event& event, int delay_ms) {
+  const std::uint64_t at = now_ + static_cast<std::uint64_t>(std::max(delay_ms, 0));
+  // Keep the queue in time order; events of the same time keep the order they were queued in.
+  auto it = std::upper_bound(queue_.begin(), queue_.end(), at,
+                             [](std::uint64_t t, const Queued& q) { return t < q.at; });
+  queue_.insert(it, Queued{at, event});
+}
+
+void HeadlessPlatform::pointer_event(EventType type, WindowId window, Point client, MouseButton button,
+                                     int delay_ms) {
+  Event e;
+  e.type = type;
+  e.window = window;
+  e.pos = client;
+  e.button = button;
+  queue(e, delay_ms);
+}
+
+void HeadlessPlatform::press(WindowId window, Point client, MouseButton button, int delay_ms) {
+  pointer_event(EventType::PointerDown, window, client, button, delay_ms);
+}
+
+void HeadlessPlatform::release(WindowId window, Point client, MouseButton button, int delay_ms) {
+  pointer_event(EventType::PointerUp, window, client, button, delay_ms);
+}
+
+void HeadlessPlatform::move(WindowId window, Point client, int delay_ms) {
+  pointer_event(EventType::PointerMove, window, client, MouseButton::None, delay_ms);
+}
+
+HeadlessWindow* HeadlessPlatform::window(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+std::vector<HeadlessWindow*> HeadlessPlatform::windows() const {
+  std::vector<HeadlessWindow*> out;
+  for (const auto& [id, w] : windows_) out.push_back(w);
+  return out;
+}
+
+}  // namespace trombix::testing

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace trombix::testing {
+
+class HeadlessPlatform;
+
+// A window that presents into memory, so tests read what the player would see.
+class HeadlessWindow : public PlatformWindow {
+ public:
+  HeadlessWindow(HeadlessPlatform& platform, WindowId id, const WindowOptions& options);
+  ~HeadlessWindow() override;
+
+  WindowId id() const override { return id_; }
+  void set_title(const std::string& title) override { title_ = title; }
+  std::string title() const override { return title_; }
+  void set_size(Size size) override { size_ = size; }
+  Size size() const override { return size_; }
+  void set_position(Point screen) override { position_ = screen; }
+  Point position() const override { return position_; }
+  void show() override { visible_ = true; minimized_ = false; }
+  void hide() override { visible_ = false; }
+  bool visible() const override { return visible_; }
+  void minimize() override { minimized_ = true; }
+  void restore() override { minimized_ = false; }
+  void raise() override { ++raise_count_; }
+  void present(const Bitmap& back_buffer) override;
+  void set_cursor(CursorId cursor) override { cursor_ = cursor; }
+
+  // What the last present() showed.
+  const Bitmap& screen() const { return screen_; }
+  int present_count() const { return present_count_; }
+  bool minimized() const { return minimized_; }
+  CursorId cursor() const { return cursor_; }
+  const WindowOptions& options() const { return options_; }
+
+ private:
+  HeadlessPlatform& platform_;
+  WindowId id_;
+  WindowOptions options_;
+  std::string title_;
+  Size size_;
+  Point position_;
+  bool visible_ = false;
+  bool minimized_ = false;
+  int raise_count_ = 0;
+  int present_count_ = 0;
+  CursorId cursor_ = kNoCursor;
+  Bitmap screen_;
+};
+
+// The platform for tests: a virtual clock that only waits and sleeps move on, input that the
+// test queues (optionally at a later virtual time), and windows that present into memory.
+class HeadlessPlatform : public Platform {
+ public:
+  // The clock starts at a non-zero value so that no code can take 0 for "never".
+  explicit HeadlessPlatform(std::uint64_t start_ms = 1000);
+  ~HeadlessPlatform() override;
+
+  std::uint64_t ticks_ms() override { return now_; }
+  std::uint32_t counter() override { return static_cast<std::uint32_t>(now_ * 1000u); }
+  bool poll_event(Event& event) override;
+  void wait_event(int timeout_ms) override;
+  void sleep_ms(int ms) override;
+  std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) override;
+  Rect screen_bounds() override { return screen_; }
+  Point pointer_position() override { return pointer_; }
+  void warp_pointer(Point screen) override;
+  bool left_button_held() override { return left_held_; }
+  void confine_pointer(std::optional<Rect> screen_rect) override { confinement_ = screen_rect; }
+  CursorId create_cursor(std::string_view resource, Point hot_spot) override;
+
+  // --- the test's side ---
+  // Queues an event, delivered at the first pump at or after now + delay_ms.
+  void queue(const Event& event, int delay_ms = 0);
+  // Pointer input at client coordinates of a window; the pointer's screen position and the
+  // held left button follow these events as they are delivered.
+  void press(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
+  void release(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
+  void move(WindowId window, Point client, int delay_ms = 0);
+  // Moves the clock on, as time passing outside the program would.
+  void advance(int ms) { set_now(now_ + static_cast<std::uint64_t>(ms)); }
+  std::size_t pending_events() const { return queue_.size(); }
+
+  void set_screen(Rect screen) { screen_ = screen; }
+  std::optional<Rect> confinement() const { return confinement_; }
+  HeadlessWindow* window(WindowId id) const;
+  // The windows in creation order.
+  std::vector<HeadlessWindow*> windows() const;
+  // Guards tests against a wait that can never end: the clock may run this far at most.
+  void set_clock_limit_ms(std::uint64_t limit) { clock_limit_ = limit; }
+
+ private:
+  friend class HeadlessWindow;
+  struct Queued {
+    std::uint64_t at;
+    Event event;
+  };
+  void set_now(std::uint64_t t);
+  void pointer_event(EventType type, WindowId window, Point client, MouseButton button, int delay_ms);
+
+  std::uint64_t now_;
+  std::uint64_t start_;
+  std::uint64_t clock_limit_ = 24ull * 3600 * 1000;
+  std::deque<Queued> queue_;
+  std::map<WindowId, HeadlessWindow*> windows_;
+  WindowId next_id_ = 1;
+  Rect screen_ = Rect::from_size(0, 0, 1920, 1080);
+  Point pointer_;
+  bool left_held_ = false;
+  std::optional<Rect> confinement_;
+  std::vector<std::string> cursors_;
+};
+
+}  // namespace trombix::testing

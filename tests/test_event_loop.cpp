@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_platform.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/timer.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+namespace {
+
+using testing::HeadlessPlatform;
+
+class EventLoopTest : public ::testing::Test {
+ protected:
+  std::uint64_t elapsed() { return platform.ticks_ms() - start; }
+
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  std::uint64_t start = platform.ticks_ms();
+  std::vector<std::string> log;
+};
+
+TEST_F(EventLoopTest, PumpFiresWhatIsDueWithoutMovingTime) {
+  Timer a(loop, 10), b(loop, 10), c(loop, 30);
+  a.on_tick = [&] { log.push_back("a"); };
+  b.on_tick = [&] { log.push_back("b"); };
+  c.on_tick = [&] { log.push_back("c"); };
+  loop.pump();
+  EXPECT_TRUE(log.empty());
+  platform.advance(10);
+  loop.pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(elapsed(), 10u);
+  loop.pump();  // nothing more is due at the same instant
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(elapsed(), 10u);
+}
+
+TEST_F(EventLoopTest, WaitMovesTheVirtualClockToEachDueTimer) {
+  Timer t(loop, 7);
+  std::vector<std::uint64_t> at;
+  t.on_tick = [&] { at.push_back(elapsed()); };
+  loop.wait_until([&] { return at.size() == 3; });
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{7, 14, 21}));
+}
+
+TEST_F(EventLoopTest, WaitEndsOnItsConditionAndReturnsAtOnceWhenItHolds) {
+  Timer t(loop, 100);
+  int ticks = 0;
+  t.on_tick = [&] { ++ticks; };
+  loop.wait_until([] { return true; });
+  EXPECT_EQ(elapsed(), 0u);
+  loop.wait_until([&] { return ticks == 2; });
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(elapsed(), 200u);
+}
+
+TEST_F(EventLoopTest, WaitWithNothingDueAdvancesOneMillisecondAtATime) {
+  int polls = 0;
+  loop.wait_until([&] { return ++polls == 6; });
+  EXPECT_EQ(elapsed(), 5u);
+}
+
+TEST_F(EventLoopTest, NestedPumpsAndWaitsInsideTimerHandlers) {
+  // The shape of the game's effects: a handler starts an animation timer and waits until it
+  // stands, while another timer keeps ticking in the nested loop.
+  Timer outer(loop, 50), anim(loop, 0), clock(loop, 20);
+  int frames = 0, clock_ticks = 0, outer_ticks = 0;
+  clock.on_tick = [&] { ++clock_ticks; };
+  anim.on_tick = [&] {
+    if (++frames == 5) anim.set_interval(0);
+    loop.pump();  // a pump from a handler that runs inside a nested wait
+  };
+  outer.on_tick = [&] {
+    ++outer_ticks;
+    outer.set_interval(0);
+    anim.set_interval(10);
+    loop.wait_until([&] { return anim.standing(); });
+    log.push_back("done at " + std::to_string(elapsed()));
+  };
+  loop.wait_until([&] { return !log.empty(); });
+  EXPECT_EQ(outer_ticks, 1);
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(log[0], "done at 100");
+  EXPECT_EQ(clock_ticks, 5);  // 20, 40, ..., 100: the clock ran on inside the wait
+}
+
+TEST_F(EventLoopTest, ATimerMayTickAgainInsideItsOwnHandlersWait) {
+  Timer t(loop, 10);
+  int depth = 0, max_depth = 0, ticks = 0;
+  t.on_tick = [&] {
+    ++ticks;
+    ++depth;
+    max_depth = std::max(max_depth, depth);
+    if (ticks == 1) loop.wait_for(25);
+    --depth;
+  };
+  loop.wait_until([&] { return ticks == 4; });
+  EXPECT_EQ(max_depth, 2);
+  EXPECT_EQ(elapsed(), 40u);
+}
+
+TEST_F(EventLoopTest, SleepFiresNothingAndTheLateTickIsNotMadeUp) {
+  Timer t(loop, 10);
+  std::vector<std::uint64_t> at;
+  t.on_tick = [&] { at.push_back(elapsed()); };
+  loop.sleep(55);
+  EXPECT_TRUE(at.empty());
+  EXPECT_EQ(elapsed(), 55u);
+  loop.wait_until([&] { return at.size() == 3; });
+  // One late tick at once, then a new period from it.
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{55, 65, 75}));
+}
+
+TEST_F(EventLoopTest, IntervalChangeMidPeriodStartsANewPeriod) {
+  Timer t(loop, 100);
+  std::vector<std::uint64_t> at;
+  t.on_tick = [&] { at.push_back(elapsed()); };
+  loop.wait_for(60);
+  t.set_interval(30);
+  loop.wait_until([&] { return at.size() == 2; });
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{90, 120}));
+  // Setting the same interval again is no change and keeps the period.
+  loop.wait_for(10);
+  t.set_interval(30);
+  loop.wait_until([&] { return at.size() == 3; });
+  EXPECT_EQ(at.back(), 150u);
+}
+
+TEST_F(EventLoopTest, DisabledOrZeroIntervalTimerStands) {
+  Timer t(loop, 10);
+  int ticks = 0;
+  t.on_tick = [&] { ++ticks; };
+  t.set_enabled(false);
+  EXPECT_TRUE(t.standing());
+  loop.wait_for(100);
+  EXPECT_EQ(ticks, 0);
+  // A wait for a disabled timer to stand ends at once.
+  loop.wait_until([&] { return t.standing(); });
+  t.set_enabled(true);  // enabling starts a new period
+  EXPECT_FALSE(t.standing());
+  loop.wait_until([&] { return ticks == 1; });
+  EXPECT_EQ(elapsed(), 110u);
+  t.set_interval(0);
+  EXPECT_TRUE(t.standing());
+  loop.wait_for(50);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(EventLoopTest, HandlerMayStopOrDestroyAnotherDueTimer) {
+  Timer a(loop, 10);
+  auto b = std::make_unique<Timer>(loop, 10);
+  Timer c(loop, 10);
+  a.on_tick = [&] { b.reset(); c.set_interval(0); log.push_back("a"); };
+  c.on_tick = [&] { log.push_back("c"); };
+  loop.wait_for(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
+class RecordingWindow : public Window {
+ public:
+  RecordingWindow(EventLoop& loop, std::vector<std::string>& log)
+      : Window(loop, WindowOptions{"w", Size{20, 10}, false, std::nullopt, std::nullopt}), log_(log) {}
+  int paints = 0;
+
+ protected:
+  void pointer_down(const Event& e) override { log_.push_back("down " + std::to_string(e.pos.x)); }
+  void pointer_up(const Event& e) override { log_.push_back("up " + std::to_string(e.pos.x)); }
+  void paint(Bitmap& target, const Rect& area) override {
+    ++paints;
+    Window::paint(target, area);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(EventLoopTest, InputIsHandledInOrderAndQueuedInputWakesTheWait) {
+  RecordingWindow w(loop, log);
+  w.show();
+  platform.press(w.id(), Point{3, 4});
+  platform.release(w.id(), Point{5, 4}, MouseButton::Left, 250);
+  loop.pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 3"}));
+  EXPECT_TRUE(platform.left_button_held());
+  loop.wait_until([&] { return log.size() == 2; });
+  EXPECT_EQ(log[1], "up 5");
+  EXPECT_EQ(elapsed(), 250u);
+  EXPECT_FALSE(platform.left_button_held());
+}
+
+TEST_F(EventLoopTest, SleepLeavesInputQueuedForTheNextPump) {
+  RecordingWindow w(loop, log);
+  platform.press(w.id(), Point{1, 1}, MouseButton::Left, 20);
+  loop.sleep(100);
+  EXPECT_TRUE(log.empty());
+  loop.pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 1"}));
+}
+
+TEST_F(EventLoopTest, PaintingIsLazyAndPresentsOncePerPump) {
+  RecordingWindow w(loop, log);
+  w.show();
+  loop.pump();
+  auto* native = platform.window(w.id());
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(w.paints, 1);
+  EXPECT_EQ(native->present_count(), 1);
+  loop.pump();
+  EXPECT_EQ(w.paints, 1);  // nothing invalid, nothing presented
+  EXPECT_EQ(native->present_count(), 1);
+  w.invalidate(Rect{0, 0, 2, 2});
+  w.invalidate(Rect{5, 5, 8, 8});
+  w.mark_drawn(Rect{1, 1, 3, 3});
+  loop.pump();
+  EXPECT_EQ(w.paints, 2);
+  EXPECT_EQ(native->present_count(), 2);
+}
+
+TEST_F(EventLoopTest, PostedEventIsHandledAtTheNextPumpNotThisOne) {
+  RecordingWindow w(loop, log);
+  Event e;
+  e.type = EventType::PointerDown;
+  e.window = w.id();
+  e.pos = Point{7, 0};
+  Timer t(loop, 5);
+  t.on_tick = [&] {
+    t.set_interval(0);
+    loop.post(e);
+    log.push_back("posted");
+  };
+  loop.wait_for(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"posted"}));
+  loop.pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"posted", "down 7"}));
+}
+
+}  // namespace
+}  // namespace trombix
