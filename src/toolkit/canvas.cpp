@@ -1,0 +1,364 @@
+#include "toolkit/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace trombix {
+
+namespace {
+
+struct Bgr {
+  std::uint8_t b, g, r;
+};
+
+Bgr bgr_of(Color c) {
+  return Bgr{static_cast<std::uint8_t>(blue_of(c)), static_cast<std::uint8_t>(green_of(c)),
+             static_cast<std::uint8_t>(red_of(c))};
+}
+
+bool same_bgr(const std::uint8_t* p, Bgr k) { return p[0] == k.b && p[1] == k.g && p[2] == k.r; }
+
+Rect normalized(Rect r) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+Rect bounds_of(const Bitmap& b) { return Rect{0, 0, b.width(), b.height()}; }
+
+// Quarter turns counter-clockwise, 0..3, for an escapement in tenths of a degree.
+int quarter_turns(int escapement) {
+  int q = static_cast<int>(std::lround(escapement / 900.0)) % 4;
+  return q < 0 ? q + 4 : q;
+}
+
+}  // namespace
+
+Brush Brush::solid(Color color) {
+  Brush b;
+  b.style_ = Style::solid;
+  b.color_ = color;
+  return b;
+}
+
+Brush Brush::pattern(const Bitmap& tile) {
+  Brush b;
+  if (tile.empty()) {
+    b.style_ = Style::clear;
+    return b;
+  }
+  b.style_ = Style::pattern;
+  b.tile_ = std::make_shared<const Bitmap>(tile);
+  return b;
+}
+
+Brush Brush::clear() {
+  Brush b;
+  b.style_ = Style::clear;
+  return b;
+}
+
+Canvas::Canvas(Bitmap& bitmap) : bitmap_(&bitmap), clip_(bounds_of(bitmap)) {}
+
+void Canvas::set_clip(Rect bitmap_rect) { clip_ = normalized(bitmap_rect); }
+
+void Canvas::reset_clip() { clip_ = bounds_of(*bitmap_); }
+
+Rect Canvas::clip() const { return clip_.intersect(bounds_of(*bitmap_)); }
+
+Rect Canvas::clip_box() const {
+  const Rect c = clip();
+  if (c.empty()) return Rect{};
+  return c.offset(-origin_.x, -origin_.y);
+}
+
+void Canvas::fill_device(Rect r, Color color) {
+  r = r.intersect(clip());
+  if (r.empty()) return;
+  const Bgr c = bgr_of(color);
+  const int n = r.width();
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint8_t* p = bitmap_->row(y) + 3 * r.left;
+    for (int i = 0; i < n; ++i, p += 3) {
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
+    }
+  }
+}
+
+void Canvas::fill_device_with_brush(Rect r) {
+  switch (brush.style()) {
+    case Brush::Style::clear:
+      return;
+    case Brush::Style::solid:
+      fill_device(r, brush.color());
+      return;
+    case Brush::Style::pattern:
+      break;
+  }
+  r = r.intersect(clip());
+  if (r.empty()) return;
+  const Bitmap& tile = *brush.tile();
+  const int tw = tile.width();
+  const int th = tile.height();
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint8_t* trow = tile.row(y % th);
+    std::uint8_t* dst = bitmap_->row(y) + 3 * r.left;
+    int x = r.left;
+    while (x < r.right) {
+      const int tx = x % tw;
+      const int n = std::min(tw - tx, r.right - x);
+      std::memcpy(dst, trow + 3 * tx, static_cast<std::size_t>(n) * 3);
+      dst += 3 * n;
+      x += n;
+    }
+  }
+}
+
+void Canvas::set_pixel(int x, int y, Color color) {
+  x += origin_.x;
+  y += origin_.y;
+  if (!clip().contains(x, y)) return;
+  const Bgr c = bgr_of(color);
+  std::uint8_t* p = bitmap_->row(y) + 3 * x;
+  p[0] = c.b;
+  p[1] = c.g;
+  p[2] = c.r;
+}
+
+void Canvas::pen_dot(int x, int y) {
+  if (pen.width <= 1) {
+    if (!clip().contains(x, y)) return;
+    const Bgr c = bgr_of(pen.color);
+    std::uint8_t* p = bitmap_->row(y) + 3 * x;
+    p[0] = c.b;
+    p[1] = c.g;
+    p[2] = c.r;
+    return;
+  }
+  const int w = pen.width;
+  const int x0 = x - w / 2;
+  const int y0 = y - w / 2;
+  fill_device(Rect{x0, y0, x0 + w, y0 + w}, pen.color);
+}
+
+void Canvas::line_to(int x, int y) {
+  const int x0 = pen_pos_.x + origin_.x;
+  const int y0 = pen_pos_.y + origin_.y;
+  const int x1 = x + origin_.x;
+  const int y1 = y + origin_.y;
+  pen_pos_ = Point{x, y};
+  const bool thin = pen.width <= 1;
+
+  if (y0 == y1 && thin) {
+    // Horizontal one-pixel line: a span, end point left out.
+    if (x0 == x1) return;
+    const Rect span = x1 > x0 ? Rect{x0, y0, x1, y0 + 1} : Rect{x1 + 1, y0, x0 + 1, y0 + 1};
+    fill_device(span, pen.color);
+    return;
+  }
+
+  // Bresenham from (x0, y0) towards (x1, y1).
+  const int dx = std::abs(x1 - x0);
+  const int dy = std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  const int steps = std::max(dx, dy);
+  const int last = thin ? steps - 1 : steps;  // a one-pixel line leaves out its end point
+  int px = x0;
+  int py = y0;
+  if (dx >= dy) {
+    int err = 2 * dy - dx;
+    for (int i = 0; i <= last; ++i) {
+      pen_dot(px, py);
+      if (err > 0) {
+        py += sy;
+        err -= 2 * dx;
+      }
+      err += 2 * dy;
+      px += sx;
+    }
+  } else {
+    int err = 2 * dx - dy;
+    for (int i = 0; i <= last; ++i) {
+      pen_dot(px, py);
+      if (err > 0) {
+        px += sx;
+        err -= 2 * dy;
+      }
+      err += 2 * dx;
+      py += sy;
+    }
+  }
+}
+
+void Canvas::fill_rect(Rect r) {
+  r = normalized(r);
+  fill_device_with_brush(r.offset(origin_.x, origin_.y));
+}
+
+void Canvas::rectangle(Rect r) {
+  r = normalized(r).offset(origin_.x, origin_.y);
+  if (r.empty()) return;
+  // Interior of the one-pixel outline; a wider pen paints over its inner part.
+  fill_device_with_brush(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+
+  const int w = std::max(1, pen.width);
+  const int a = w / 2;
+  const Rect outer{r.left - a, r.top - a, r.right - 1 - a + w, r.bottom - 1 - a + w};
+  const Rect hole{r.left - a + w, r.top - a + w, r.right - 1 - a, r.bottom - 1 - a};
+  if (hole.empty()) {
+    fill_device(outer, pen.color);
+    return;
+  }
+  fill_device(Rect{outer.left, outer.top, outer.right, hole.top}, pen.color);
+  fill_device(Rect{outer.left, hole.bottom, outer.right, outer.bottom}, pen.color);
+  fill_device(Rect{outer.left, hole.top, hole.left, hole.bottom}, pen.color);
+  fill_device(Rect{hole.right, hole.top, outer.right, hole.bottom}, pen.color);
+}
+
+void Canvas::draw(int x, int y, const Bitmap& src) {
+  copy_rect(Rect::from_size(x, y, src.width(), src.height()), src, bounds_of(src));
+}
+
+void Canvas::copy_rect(Rect dst, const Bitmap& src, Rect src_rect) {
+  dst = normalized(dst);
+  src_rect = normalized(src_rect);
+  if (dst.width() != src_rect.width() || dst.height() != src_rect.height()) {
+    if (src_rect.empty() || dst.empty()) return;
+    if (&src == bitmap_) {
+      const Bitmap copy = src;
+      copy_rect(dst, copy, src_rect);
+      return;
+    }
+    // Stretch: draw the sub-rectangle through a view of it.
+    Bitmap part(src_rect.width(), src_rect.height());
+    const Rect inside = src_rect.intersect(bounds_of(src));
+    for (int y = inside.top; y < inside.bottom; ++y)
+      std::memcpy(part.row(y - src_rect.top) + 3 * (inside.left - src_rect.left),
+                  src.row(y) + 3 * inside.left, static_cast<std::size_t>(inside.width()) * 3);
+    stretch_draw(dst, part);
+    return;
+  }
+  // Same size: the source part that exists, moved to the device and clipped there.
+  const int dx = dst.left + origin_.x - src_rect.left;
+  const int dy = dst.top + origin_.y - src_rect.top;
+  const Rect s = src_rect.intersect(bounds_of(src)).offset(dx, dy).intersect(clip());
+  if (s.empty()) return;
+  const std::size_t bytes = static_cast<std::size_t>(s.width()) * 3;
+  auto copy_row = [&](int y) {
+    std::memmove(bitmap_->row(y) + 3 * s.left, src.row(y - dy) + 3 * (s.left - dx), bytes);
+  };
+  // Rows go bottom-up when copying downwards within the same bitmap.
+  if (&src == bitmap_ && dy > 0) {
+    for (int y = s.bottom - 1; y >= s.top; --y) copy_row(y);
+  } else {
+    for (int y = s.top; y < s.bottom; ++y) copy_row(y);
+  }
+}
+
+void Canvas::draw_transparent(int x, int y, const Bitmap& src, Color key) {
+  const int dx = x + origin_.x;
+  const int dy = y + origin_.y;
+  const Rect s = bounds_of(src).offset(dx, dy).intersect(clip());
+  if (s.empty()) return;
+  const Bgr k = bgr_of(key);
+  for (int ty = s.top; ty < s.bottom; ++ty) {
+    const std::uint8_t* sp = src.row(ty - dy) + 3 * (s.left - dx);
+    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
+    for (int tx = s.left; tx < s.right; ++tx, sp += 3, dp += 3) {
+      if (same_bgr(sp, k)) continue;
+      dp[0] = sp[0];
+      dp[1] = sp[1];
+      dp[2] = sp[2];
+    }
+  }
+}
+
+void Canvas::stretch_draw(Rect dst, const Bitmap& src, std::optional<Color> key) {
+  dst = normalized(dst).offset(origin_.x, origin_.y);
+  if (dst.empty() || src.empty()) return;
+  const Rect s = dst.intersect(clip());
+  if (s.empty()) return;
+  const Bitmap* from = &src;
+  Bitmap copy;
+  if (&src == bitmap_) {
+    copy = src;
+    from = &copy;
+  }
+  const int dw = dst.width();
+  const int dh = dst.height();
+  std::vector<int> column(static_cast<std::size_t>(s.width()));
+  for (int tx = s.left; tx < s.right; ++tx)
+    column[tx - s.left] = static_cast<int>(static_cast<long long>(tx - dst.left) * src.width() / dw);
+  const Bgr k = bgr_of(key.value_or(0));
+  for (int ty = s.top; ty < s.bottom; ++ty) {
+    const int sy = static_cast<int>(static_cast<long long>(ty - dst.top) * src.height() / dh);
+    const std::uint8_t* srow = from->row(sy);
+    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
+    for (int i = 0; i < s.width(); ++i, dp += 3) {
+      const std::uint8_t* sp = srow + 3 * column[i];
+      if (key && same_bgr(sp, k)) continue;
+      dp[0] = sp[0];
+      dp[1] = sp[1];
+      dp[2] = sp[2];
+    }
+  }
+}
+
+Size Canvas::text_extent(std::string_view utf8) const { return text_size(font.face(), utf8); }
+
+void Canvas::text_out(int x, int y, std::string_view utf8) {
+  const TextMask mask = render_text(font.face(), utf8);
+  const int w = mask.width;
+  const int h = mask.height;
+  const int ox = x + origin_.x;
+  const int oy = y + origin_.y;
+  const int turns = quarter_turns(font.escapement);
+
+  // The cell in device pixels, and for each device pixel its place (mx, my) in the mask:
+  // a quarter turn counter-clockwise takes mask pixel (mx, my) to (ox + my, oy - mx).
+  Rect cell;
+  switch (turns) {
+    case 0: cell = Rect{ox, oy, ox + w, oy + h}; break;
+    case 1: cell = Rect{ox, oy - w + 1, ox + h, oy + 1}; break;
+    case 2: cell = Rect{ox - w + 1, oy - h + 1, ox + 1, oy + 1}; break;
+    default: cell = Rect{ox - h + 1, oy, ox + 1, oy + w}; break;
+  }
+  if (text_background_) fill_device(cell, *text_background_);
+  const Rect s = cell.intersect(clip());
+  if (s.empty() || w == 0) return;
+
+  const Bgr c = bgr_of(font.color);
+  for (int ty = s.top; ty < s.bottom; ++ty) {
+    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
+    for (int tx = s.left; tx < s.right; ++tx, dp += 3) {
+      int mx;
+      int my;
+      switch (turns) {
+        case 0: mx = tx - ox; my = ty - oy; break;
+        case 1: mx = oy - ty; my = tx - ox; break;
+        case 2: mx = ox - tx; my = oy - ty; break;
+        default: mx = ty - oy; my = ox - tx; break;
+      }
+      const int a = mask.at(mx, my);
+      if (a == 0) continue;
+      if (a == 255) {
+        dp[0] = c.b;
+        dp[1] = c.g;
+        dp[2] = c.r;
+        continue;
+      }
+      const int keep = 255 - a;
+      dp[0] = static_cast<std::uint8_t>((dp[0] * keep + c.b * a + 127) / 255);
+      dp[1] = static_cast<std::uint8_t>((dp[1] * keep + c.g * a + 127) / 255);
+      dp[2] = static_cast<std::uint8_t>((dp[2] * keep + c.r * a + 127) / 255);
+    }
+  }
+}
+
+}  // namespace trombix

@@ -1,0 +1,214 @@
+#include "window/imageops.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace trombix {
+
+namespace {
+
+constexpr int kShadeStart = 200;
+constexpr int kShadeStep = 4;
+constexpr int kLastFallingRow = 50;
+constexpr int kFirstRisingRow = 70;
+
+constexpr int kCellHeight = 120;
+constexpr int kBandStart = 42;
+constexpr int kBandHeight = 37;
+constexpr int kBandMiddleFirst = 10;
+constexpr int kBandMiddleLast = 26;
+
+constexpr int kNearWhiteSum = 760;
+constexpr int kBlendOffset = 2;
+
+bool is_bgr(const std::uint8_t* p, int b, int g, int r) {
+  return p[0] == b && p[1] == g && p[2] == r;
+}
+
+void set_bgr(std::uint8_t* p, int b, int g, int r) {
+  p[0] = static_cast<std::uint8_t>(b);
+  p[1] = static_cast<std::uint8_t>(g);
+  p[2] = static_cast<std::uint8_t>(r);
+}
+
+// dst[i] = max(src[i] - shade, 0). Written as max(v, shade) - shade over fixed blocks with
+// unaliased pointers, which the compiler turns into a few vector instructions per block.
+void shade_row(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n,
+               std::uint8_t shade) {
+  constexpr int kBlock = 64;
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    for (int j = 0; j < kBlock; ++j) {
+      const std::uint8_t v = src[i + j];
+      dst[i + j] = static_cast<std::uint8_t>(std::max(v, shade) - shade);
+    }
+  }
+  for (; i < n; ++i) {
+    const std::uint8_t v = src[i];
+    dst[i] = static_cast<std::uint8_t>(std::max(v, shade) - shade);
+  }
+}
+
+}  // namespace
+
+int clampadd(int value, int delta) { return std::clamp(value + delta, 0, 255); }
+
+int floorsub(int value, int amount) { return std::max(value - amount, 0); }
+
+Color darkencolor(Color color, int amount) {
+  const int r = floorsub(red_of(color), amount) & 0xFF;
+  const int g = floorsub(green_of(color), amount) & 0xFF;
+  const int b = floorsub(blue_of(color), amount) & 0xFF;
+  return rgb(r, g, b);
+}
+
+void mach(const Bitmap& rolle, Bitmap& ziel, int fase) {
+  const int n = ziel.height();
+  if (rolle.width() != ziel.width() || fase < 0 || fase + n > rolle.height())
+    throw std::out_of_range("reel window outside its strip");
+  const int bytes = rolle.stride();
+  // The shade falls by 4 per row from 200 to 0 at row 50, stays 0 to row 70, then rises
+  // by 4 per row up to 200 again.
+  int a = kShadeStart;
+  int x = kShadeStart;
+  for (int r = 0; r < n; ++r) {
+    shade_row(rolle.row(fase + r), ziel.row(r), bytes, static_cast<std::uint8_t>(a));
+    if (r <= kLastFallingRow) {
+      x -= kShadeStep;
+      a = std::max(x, 0);
+    } else if (r >= kFirstRisingRow) {
+      x += kShadeStep;
+      a = std::min(x, kShadeStart);
+    } else {
+      x = 0;
+    }
+  }
+}
+
+void balken(Bitmap& strip) {
+  const int w = strip.width();
+  for (int t = 0;; t += kCellHeight) {
+    const int s = t + kBandStart;
+    if (s >= strip.height()) break;
+    for (int i = 0; i < kBandHeight && s + i < strip.height(); ++i) {
+      const bool middle = i >= kBandMiddleFirst && i <= kBandMiddleLast;
+      std::uint8_t* p = strip.row(s + i);
+      for (int x = 0; x < w; ++x, p += 3) {
+        if (!is_bgr(p, 255, 255, 255)) continue;
+        if (middle)
+          set_bgr(p, 120, 200, 255);
+        else
+          set_bgr(p, 80, 240, 255);
+      }
+    }
+  }
+}
+
+void higru(Bitmap& dst) {
+  const int kb = blue_of(keycolor);
+  const int kg = green_of(keycolor);
+  const int kr = red_of(keycolor);
+  for (int y = 0; y < dst.height(); ++y) {
+    std::uint8_t* p = dst.row(y);
+    for (int x = 0; x < dst.width(); ++x, p += 3)
+      if (p[0] + p[1] + p[2] > kNearWhiteSum) set_bgr(p, kb, kg, kr);
+  }
+}
+
+void mischen(const Bitmap& src, Bitmap& dst) {
+  const int kb = blue_of(keycolor);
+  const int kg = green_of(keycolor);
+  const int kr = red_of(keycolor);
+  const int rows = std::min(dst.height(), src.height() - kBlendOffset);
+  const int cols = std::min(dst.width(), src.width() - kBlendOffset);
+  for (int y = 0; y < rows; ++y) {
+    std::uint8_t* p = dst.row(y);
+    const std::uint8_t* q = src.row(y + kBlendOffset) + 3 * kBlendOffset;
+    for (int x = 0; x < cols; ++x, p += 3, q += 3) {
+      if (!is_bgr(p, kb, kg, kr)) continue;
+      p[0] = static_cast<std::uint8_t>((p[0] + q[0]) >> 1);
+      p[1] = static_cast<std::uint8_t>((p[1] + q[1]) >> 1);
+      p[2] = static_cast<std::uint8_t>((p[2] + q[2]) >> 1);
+    }
+  }
+}
+
+void greycopy(const Bitmap& src, Bitmap& dst) {
+  Canvas(dst).draw(0, 0, src);
+  const int cols = std::min(src.width(), dst.width());
+  for (int y = 0; y < dst.height(); ++y) {
+    std::uint8_t* p = dst.row(y);
+    for (int x = 0; x < cols; ++x, p += 3) {
+      const int luma = (77 * p[2] + 151 * p[1] + 28 * p[0]) >> 8;
+      const int b = clampadd(luma, -45);
+      const int g = clampadd(b, 55);
+      const int r = clampadd(b, 15);
+      set_bgr(p, b, g, r);
+    }
+  }
+}
+
+namespace {
+
+// One ring of the frame: for each of its Breite lines, the first colour along the top
+// and down the left side, then the second colour down the right side and along the
+// bottom. Lines leave out their end points.
+void borderring(Canvas& cnv, int R, int B, Color first, Color second, int start, int Breite) {
+  cnv.pen.color = first;
+  for (int k = 0; k < Breite; ++k) {
+    const int b = start + k;
+    cnv.move_to(R - b, b);
+    cnv.line_to(b, b);
+    cnv.line_to(b, B - b + 1);
+  }
+  cnv.pen.color = second;
+  for (int k = 0; k < Breite; ++k) {
+    const int b = start + k;
+    cnv.move_to(R - b, b);
+    cnv.line_to(R - b, B - b);
+    cnv.line_to(b, B - b);
+  }
+}
+
+}  // namespace
+
+void border(Canvas& cnv, Color Licht, Color Schatten, bool Innenrand, int Breite) {
+  cnv.pen.width = 1;
+  const Rect box = cnv.clip_box();
+  const int R = box.right - 1;
+  const int B = box.bottom - 1;
+  borderring(cnv, R, B, Licht, Schatten, 0, Breite);
+  if (Innenrand) borderring(cnv, R, B, Schatten, Licht, Breite, Breite);
+}
+
+void rotatefont(Canvas& cnv, int degrees) { cnv.font.escapement = degrees * 10; }
+
+void makeregion(Region& shape, const Bitmap& picture, Color color) {
+  shape.clear();
+  const int kb = blue_of(color);
+  const int kg = green_of(color);
+  const int kr = red_of(color);
+  const int w = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const std::uint8_t* row = picture.row(y);
+    int x = 0;
+    while (x < w) {
+      if (is_bgr(row + 3 * x, kb, kg, kr)) {
+        ++x;
+        continue;
+      }
+      const int x0 = x;
+      while (x < w && !is_bgr(row + 3 * x, kb, kg, kr)) ++x;
+      shape.add(Rect{x0, y, x, y + 1});
+    }
+  }
+}
+
+Region makeregion(const Bitmap& picture, Color color) {
+  Region shape;
+  makeregion(shape, picture, color);
+  return shape;
+}
+
+}  // namespace trombix

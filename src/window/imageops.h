@@ -1,0 +1,53 @@
+#pragma once
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
+#include "toolkit/color.h"
+#include "toolkit/region.h"
+
+namespace trombix {
+
+// The background of the fruit pictures once higru has run; the only colour mischen blends.
+inline constexpr Color keycolor = rgb(235, 210, 170);
+
+// value + delta, clamped to 0..255.
+int clampadd(int value, int delta);
+// value - amount, or 0 when that is negative; no upper clamp.
+int floorsub(int value, int amount);
+// Each of red, green and blue lowered by amount through floorsub, kept to 8 bits.
+Color darkencolor(Color color, int amount);
+
+// The reel window: rows fase .. fase + ziel.height() - 1 of the strip into ziel, darkened
+// at the top and bottom so the reel looks like a turning drum. Allocates nothing. The
+// strip and the window have the same width, and the strip holds every row asked for
+// (std::out_of_range otherwise).
+void mach(const Bitmap& rolle, Bitmap& ziel, int fase);
+
+// The pay-line band across every 120-row cell of a reel strip: the pure white pixels of
+// cell rows 42 .. 78 turn yellow, with an orange middle in rows 52 .. 68.
+void balken(Bitmap& strip);
+
+// Near-white pixels (blue + green + red above 760) become keycolor.
+void higru(Bitmap& dst);
+
+// Every keycolor pixel of dst becomes the average of itself and the src pixel 2 right and
+// 2 down, so a fruit shown at (2, 2) on the field continues the field's texture. Pixels
+// whose partner lies outside src stay.
+void mischen(const Bitmap& src, Bitmap& dst);
+
+// dst becomes the green-tinted grey copy of src (the sizes are expected equal).
+void greycopy(const Bitmap& src, Bitmap& dst);
+
+// A raised frame of Breite pixels along the edges of the canvas's clip box (light on the
+// top and left, shadow on the right and bottom) and, when Innenrand, a sunken frame of
+// Breite pixels inside it. Leaves the pen one pixel wide.
+void border(Canvas& cnv, Color Licht, Color Schatten, bool Innenrand, int Breite);
+
+// Turns the canvas's font by degrees counter-clockwise; every other attribute stays.
+void rotatefont(Canvas& cnv, int degrees);
+
+// The shape of a picture: one one-pixel-high rectangle per run of pixels that differ
+// from color, row by row. The region is emptied first.
+void makeregion(Region& shape, const Bitmap& picture, Color color);
+Region makeregion(const Bitmap& picture, Color color);
+
+}  // namespace trombix
