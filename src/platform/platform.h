@@ -46,6 +46,8 @@ class PlatformWindow {
   // vertical sync.
   virtual void present(const Bitmap& back_buffer) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
+  // Keeps the pointer inside a rectangle of the client area; empty lifts the confinement.
+  virtual void confine_pointer(std::optional<Rect> client_rect) = 0;
 };
 
 // Everything the toolkit and the game need of the operating system.
@@ -69,11 +71,10 @@ class Platform {
   // The usable area of the screen the windows appear on.
   virtual Rect screen_bounds() = 0;
 
-  // Pointer: position on the screen, warp, the held left button, confinement.
+  // Pointer: position on the screen, warp, the held left button.
   virtual Point pointer_position() = 0;
   virtual void warp_pointer(Point screen) = 0;
   virtual bool left_button_held() = 0;
-  virtual void confine_pointer(std::optional<Rect> screen_rect) = 0;
   // A pointer shape from a 32 x 32 picture resource with transparency and its hot spot.
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
 };

@@ -2,23 +2,72 @@
 
 #include <algorithm>
 
+#include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 
 namespace trombix {
 
+namespace {
+
+// The element that stands for the client area itself; it paints nothing and is never hit.
+class RootElement : public Element {
+ public:
+  explicit RootElement(Window& window) : Element(window) {}
+  bool hit_test(Point /*local*/) const override { return false; }
+};
+
+ShiftState shift_of(const Event& e) {
+  return ShiftState{e.modifiers.shift, e.modifiers.ctrl, e.modifiers.alt, e.left_held};
+}
+
+Element* topmost_at(const Element& parent, Point client) {
+  const auto& kids = parent.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    Element* e = *it;
+    if (!e->visible() || !e->enabled()) continue;
+    // An element's shape also bounds where its children can be hit.
+    if (!e->hit_test(e->from_window(client))) continue;
+    if (Element* child = topmost_at(*e, client)) return child;
+    return e;
+  }
+  return nullptr;
+}
+
+bool dialog_char_pass(Element& e, char32_t ch) {
+  for (Element* child : e.children()) {
+    if (child->visible() && child->enabled() && (child->dialog_char(ch) || dialog_char_pass(*child, ch))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Window::Window(EventLoop& loop, const WindowOptions& options)
-    : loop_(loop), native_(loop.platform().create_window(options)) {
+    : loop_(loop), native_(loop.platform().create_window(options)), root_(std::make_unique<RootElement>(*this)) {
   back_buffer_.resize(options.size.width, options.size.height);
+  root_->bounds_ = Rect::from_size(0, 0, options.size.width, options.size.height);
   invalidate();
   loop_.add_window(this);
 }
 
-Window::~Window() { loop_.remove_window(this); }
+Window::~Window() {
+  loop_.remove_window(this);
+  native_->confine_pointer(std::nullopt);
+}
 
 void Window::set_client_size(Size size) {
   if (size == client_size()) return;
   back_buffer_.resize(size.width, size.height);
+  root_->bounds_ = Rect::from_size(0, 0, size.width, size.height);
   native_->set_size(size);
+  invalidate();
+}
+
+void Window::set_color(Color c) {
+  if (c == color_) return;
+  color_ = c;
   invalidate();
 }
 
@@ -41,20 +90,189 @@ void Window::close() {
   if (closed_ || !close_query()) return;
   on_close();
   closed_ = true;
+  native_->confine_pointer(std::nullopt);
   native_->hide();
+}
+
+void Window::forget(Element* element) {
+  if (capture_ == element) capture_ = nullptr;
+  for (auto it = pressed_.begin(); it != pressed_.end();) {
+    it = it->second == element ? pressed_.erase(it) : std::next(it);
+  }
+  if (hover_ == element) hover_ = nullptr;
+  if (focus_ == element) focus_ = nullptr;
+}
+
+void Window::element_hidden(Element* element) {
+  if (hover_ == element) hover_ = nullptr;
+  if (focus_ == element) focus_ = nullptr;
+}
+
+Element* Window::element_at(Point client) const {
+  if (!Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()).contains(client)) return nullptr;
+  return topmost_at(*root_, client);
+}
+
+void Window::set_capture(Element* element) {
+  capture_ = element;
+  window_capture_ = false;
+  for (auto& [button, target] : pressed_) target = element;
+}
+
+void Window::capture_window() {
+  capture_ = nullptr;
+  pressed_.clear();
+  window_capture_ = true;
+}
+
+void Window::release_capture() {
+  capture_ = nullptr;
+  pressed_.clear();
+  window_capture_ = false;
+}
+
+Point Window::pointer_position() const {
+  const Point screen = loop_.platform().pointer_position();
+  const Point origin = native_->position();
+  return Point{screen.x - origin.x, screen.y - origin.y};
+}
+
+void Window::confine_pointer(std::optional<Rect> client_rect) { native_->confine_pointer(client_rect); }
+
+void Window::register_cursor(CursorShape shape, std::string_view resource, Point hot_spot) {
+  cursors_[shape] = loop_.platform().create_cursor(resource, hot_spot);
+}
+
+void Window::show_cursor_for(Element* under) {
+  CursorShape shape = under ? under->cursor() : kDefaultCursor;
+  if (shape == kDefaultCursor) shape = default_cursor_;
+  if (shape == shown_cursor_) return;
+  shown_cursor_ = shape;
+  const auto it = cursors_.find(shape);
+  native_->set_cursor(it == cursors_.end() ? kNoCursor : it->second);
+}
+
+void Window::update_hover(Element* under) {
+  if (under == hover_) return;
+  Element* old = hover_;
+  hover_ = under;
+  if (old) old->mouse_leave();
+}
+
+void Window::kursor() {
+  const Point at = pointer_position();
+  if (!capture_) {
+    Element* under = element_at(at);
+    update_hover(under);
+    show_cursor_for(under);
+  }
+  if (synthetic_move_pending_ || in_synthetic_move_) return;
+  synthetic_move_pending_ = true;
+  Event move;
+  move.type = EventType::PointerMove;
+  move.window = id();
+  move.pos = at;
+  move.left_held = loop_.platform().left_button_held();
+  move.synthetic = true;
+  loop_.post(move);
 }
 
 void Window::handle_event(const Event& event) {
   switch (event.type) {
-    case EventType::PointerDown: pointer_down(event); break;
-    case EventType::PointerMove: pointer_move(event); break;
-    case EventType::PointerUp: pointer_up(event); break;
-    case EventType::KeyDown: key_down(event); break;
-    case EventType::KeyUp: key_up(event); break;
-    case EventType::TextInput: text_input(event); break;
+    case EventType::PointerDown:
+    case EventType::PointerMove:
+    case EventType::PointerUp:
+      route_pointer(event);
+      break;
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::TextInput:
+      route_key(event);
+      break;
     case EventType::CloseRequest: close(); break;
     case EventType::WindowMoved: on_moved(event.pos); break;
     default: break;
+  }
+}
+
+void Window::route_pointer(const Event& event) {
+  const ShiftState shift = shift_of(event);
+  if (event.synthetic) {
+    synthetic_move_pending_ = false;
+    in_synthetic_move_ = true;
+  }
+  switch (event.type) {
+    case EventType::PointerDown: {
+      Element* target = element_at(event.pos);
+      if (target) {
+        capture_ = target;
+        window_capture_ = false;
+        pressed_[event.button] = target;
+        target->mouse_down(event.button, shift, target->from_window(event.pos));
+      } else {
+        pointer_down(event);
+      }
+      break;
+    }
+    case EventType::PointerMove: {
+      if (capture_) {
+        capture_->mouse_move(shift, capture_->from_window(event.pos));
+        break;
+      }
+      Element* under = element_at(event.pos);
+      update_hover(under);
+      show_cursor_for(under);
+      if (under) {
+        under->mouse_move(shift, under->from_window(event.pos));
+      } else {
+        pointer_move(event);
+      }
+      break;
+    }
+    case EventType::PointerUp: {
+      Element* target = nullptr;
+      if (auto it = pressed_.find(event.button); it != pressed_.end()) {
+        target = it->second;
+        pressed_.erase(it);
+        if (pressed_.empty()) capture_ = nullptr;
+      } else if (!capture_) {
+        target = element_at(event.pos);
+      } else {
+        target = capture_;
+      }
+      if (target) {
+        target->mouse_up(event.button, shift, target->from_window(event.pos));
+      } else {
+        pointer_up(event);
+      }
+      if (!capture_) {
+        Element* under = element_at(event.pos);
+        update_hover(under);
+        show_cursor_for(under);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  in_synthetic_move_ = false;
+}
+
+void Window::route_key(const Event& event) {
+  if (key_preview && on_key_preview && on_key_preview(event)) return;
+  if (event.type == EventType::KeyDown) {
+    if (focus_ && focus_->key_down(event)) return;
+    // Alt with a character key is an accelerator anywhere on the window.
+    if (event.key == Key::Character && event.modifiers.alt) dialog_char_pass(*root_, event.character);
+    return;
+  }
+  if (event.type == EventType::TextInput) {
+    if (focus_ && focus_->text_input(event)) return;
+    if (!event.text.empty() && static_cast<unsigned char>(event.text[0]) < 0x80) {
+      char32_t ch = static_cast<unsigned char>(event.text[0]);
+      if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
+      dialog_char_pass(*root_, ch);
+    }
   }
 }
 
@@ -72,10 +290,11 @@ void Window::paint_pending() {
 }
 
 void Window::paint(Bitmap& target, const Rect& area) {
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint8_t* p = target.row(y) + 3 * area.left;
-    std::fill(p, p + 3 * area.width(), std::uint8_t{0});
-  }
+  Canvas canvas(target);
+  canvas.set_clip(area);
+  canvas.brush = Brush::solid(color_);
+  canvas.fill_rect(area);
+  for (Element* child : root_->children()) child->paint_tree(canvas, area);
 }
 
 }  // namespace trombix

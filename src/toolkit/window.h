@@ -1,9 +1,14 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/color.h"
+#include "toolkit/element.h"
 #include "toolkit/geometry.h"
 
 namespace trombix {
@@ -11,8 +16,11 @@ namespace trombix {
 class EventLoop;
 
 // A top-level window of the toolkit: a borderless system window with a back buffer that the
-// program paints into. Changes invalidate a rectangle; the next pump repaints it and presents
-// the back buffer, once per pump.
+// program paints into, and the elements placed on it. Changes invalidate a rectangle; the next
+// pump repaints it and presents the back buffer, once per pump.
+//
+// Pointer input goes to the element under the pointer; a press captures the pointer for the
+// pressed element until the release, and the capture can be handed to another element.
 class Window {
  public:
   Window(EventLoop& loop, const WindowOptions& options);
@@ -24,9 +32,16 @@ class Window {
   PlatformWindow& native() { return *native_; }
   WindowId id() const { return native_->id(); }
 
+  // The element that holds every element of the window, as big as the client area.
+  Element& client() { return *root_; }
+  const Element& client() const { return *root_; }
+
   Size client_size() const { return Size{back_buffer_.width(), back_buffer_.height()}; }
   void set_client_size(Size size);
   Bitmap& back_buffer() { return back_buffer_; }
+  // What shows where no element paints.
+  Color color() const { return color_; }
+  void set_color(Color c);
 
   // Repaint the whole window, or a part of it, at the next pump.
   void invalidate();
@@ -44,32 +59,92 @@ class Window {
   void close();
   bool closed() const { return closed_; }
 
-  // Routes one event of this window to the handlers below.
+  // --- pointer ---
+  // The topmost visible, enabled element whose shape holds the point (client coordinates);
+  // null for the bare window. Disabled elements let the press through to what lies below.
+  Element* element_at(Point client) const;
+  Element* capture() const { return capture_; }
+  // Hands the capture to element (the pointer's moves and release go to it).
+  void set_capture(Element* element);
+  // Takes the capture for the window itself: events go to the element under the pointer,
+  // also outside the window. The X pointer is never grabbed.
+  void capture_window();
+  void release_capture();
+  bool window_captured() const { return window_capture_; }
+  // The pointer in client coordinates.
+  Point pointer_position() const;
+  // Confines the pointer to a rectangle of the client area, or lifts the confinement.
+  void confine_pointer(std::optional<Rect> client_rect);
+
+  // Registers a pointer shape from a picture resource with its hot spot.
+  void register_cursor(CursorShape shape, std::string_view resource, Point hot_spot);
+  // The shape shown over the bare window and over elements without a shape of their own.
+  void set_default_cursor(CursorShape shape) { default_cursor_ = shape; }
+  // The shape now shown.
+  CursorShape shown_cursor() const { return shown_cursor_; }
+  // Re-evaluates the element under the pointer and its shape at once, and posts one move
+  // event at the unchanged position, so shapes the program changed take effect without the
+  // player moving the mouse. Pending synthetic moves are coalesced, and a move handler that
+  // calls it posts no further move.
+  void kursor();
+
+  // --- keyboard ---
+  Element* focus() const { return focus_; }
+  void set_focus(Element* element) { focus_ = element; }
+  // With key preview the window sees key events before the focused element; a true result
+  // of the handler consumes the key.
+  bool key_preview = false;
+  std::function<bool(const Event&)> on_key_preview;
+
+  // Routes one event of this window.
   virtual void handle_event(const Event& event);
 
   // Called with every pump that has something to show.
   void paint_pending();
 
  protected:
-  // Draws the area (client coordinates) of the window into the back buffer.
+  // Draws the area (client coordinates) of the window into the back buffer: the colour, then
+  // the elements.
   virtual void paint(Bitmap& target, const Rect& area);
   virtual bool close_query() { return true; }
   virtual void on_close() {}
   virtual void on_moved(Point /*screen*/) {}
+  // Pointer events that no element takes.
   virtual void pointer_down(const Event& /*event*/) {}
   virtual void pointer_move(const Event& /*event*/) {}
   virtual void pointer_up(const Event& /*event*/) {}
-  virtual void key_down(const Event& /*event*/) {}
-  virtual void key_up(const Event& /*event*/) {}
-  virtual void text_input(const Event& /*event*/) {}
 
  private:
+  friend class Element;
+  // An element is going away or was hidden: drop every reference to it.
+  void forget(Element* element);
+  void element_hidden(Element* element);
+  void route_pointer(const Event& event);
+  void route_key(const Event& event);
+  void update_hover(Element* under);
+  void show_cursor_for(Element* under);
+
   EventLoop& loop_;
   std::unique_ptr<PlatformWindow> native_;
+  std::unique_ptr<Element> root_;
   Bitmap back_buffer_;
+  Color color_ = 0;
   Rect invalid_;
   Rect drawn_;
   bool closed_ = false;
+
+  // The element that gets the pointer's moves, and per held button the element that gets its
+  // release: a press on a second element while the first is held goes to the second.
+  Element* capture_ = nullptr;
+  std::map<MouseButton, Element*> pressed_;
+  bool window_capture_ = false;
+  Element* hover_ = nullptr;
+  Element* focus_ = nullptr;
+  std::map<CursorShape, CursorId> cursors_;
+  CursorShape default_cursor_ = kDefaultCursor;
+  CursorShape shown_cursor_ = -1;
+  bool synthetic_move_pending_ = false;
+  bool in_synthetic_move_ = false;
 };
 
 }  // namespace trombix

@@ -34,6 +34,8 @@ class HeadlessWindow : public PlatformWindow {
   void raise() override { ++raise_count_; }
   void present(const Bitmap& back_buffer) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
+  void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
+  std::optional<Rect> confinement() const { return confinement_; }
 
   // What the last present() showed.
   const Bitmap& screen() const { return screen_; }
@@ -54,6 +56,7 @@ class HeadlessWindow : public PlatformWindow {
   int raise_count_ = 0;
   int present_count_ = 0;
   CursorId cursor_ = kNoCursor;
+  std::optional<Rect> confinement_;
   Bitmap screen_;
 };
 
@@ -75,7 +78,6 @@ class HeadlessPlatform : public Platform {
   Point pointer_position() override { return pointer_; }
   void warp_pointer(Point screen) override;
   bool left_button_held() override { return left_held_; }
-  void confine_pointer(std::optional<Rect> screen_rect) override { confinement_ = screen_rect; }
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
 
   // --- the test's side ---
@@ -91,7 +93,6 @@ class HeadlessPlatform : public Platform {
   std::size_t pending_events() const { return queue_.size(); }
 
   void set_screen(Rect screen) { screen_ = screen; }
-  std::optional<Rect> confinement() const { return confinement_; }
   HeadlessWindow* window(WindowId id) const;
   // The windows in creation order.
   std::vector<HeadlessWindow*> windows() const;
@@ -116,7 +117,6 @@ class HeadlessPlatform : public Platform {
   Rect screen_ = Rect::from_size(0, 0, 1920, 1080);
   Point pointer_;
   bool left_held_ = false;
-  std::optional<Rect> confinement_;
   std::vector<std::string> cursors_;
 };
 

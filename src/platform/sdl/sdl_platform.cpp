@@ -65,6 +65,15 @@ class SdlWindow : public PlatformWindow {
     SDL_UpdateWindowSurface(window_);
   }
 
+  void confine_pointer(std::optional<Rect> client_rect) override {
+    if (client_rect) {
+      const SDL_Rect r{client_rect->left, client_rect->top, client_rect->width(), client_rect->height()};
+      SDL_SetWindowMouseRect(window_, &r);
+    } else {
+      SDL_SetWindowMouseRect(window_, nullptr);
+    }
+  }
+
   void set_cursor(CursorId cursor) override {
     if (SDL_Cursor* c = platform_.cursor(cursor)) SDL_SetCursor(c);
   }
@@ -219,10 +228,6 @@ void SdlPlatform::warp_pointer(Point screen) { SDL_WarpMouseGlobal(screen.x, scr
 
 bool SdlPlatform::left_button_held() {
   return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-}
-
-void SdlPlatform::confine_pointer(std::optional<Rect> /*screen_rect*/) {
-  // Confinement arrives with the toolkit's pointer handling.
 }
 
 CursorId SdlPlatform::create_cursor(std::string_view resource, Point hot_spot) {

@@ -31,7 +31,6 @@ class SdlPlatform : public Platform {
   Point pointer_position() override;
   void warp_pointer(Point screen) override;
   bool left_button_held() override;
-  void confine_pointer(std::optional<Rect> screen_rect) override;
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
 
   SDL_Cursor* cursor(CursorId id) const;

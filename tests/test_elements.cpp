@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_platform.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/panel.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+namespace {
+
+using testing::HeadlessPlatform;
+
+// An element that writes down every pointer event it gets.
+class Probe : public Image {
+ public:
+  Probe(Element& parent, std::string name, std::vector<std::string>& log, Rect bounds)
+      : Image(parent), name_(std::move(name)), log_(log) {
+    set_stretch(true);
+    set_bounds(bounds);
+    on_mouse_down = [this](MouseButton b, ShiftState, int x, int y) { put("down", b, x, y); };
+    on_mouse_up = [this](MouseButton b, ShiftState, int x, int y) { put("up", b, x, y); };
+    on_mouse_move = [this](ShiftState, int x, int y) { put("move", MouseButton::None, x, y); };
+    on_click = [this] { log_.push_back(name_ + " click"); };
+  }
+
+ private:
+  void put(const char* what, MouseButton b, int x, int y) {
+    std::string s = name_ + " " + what;
+    if (b == MouseButton::Right) s += " right";
+    log_.push_back(s + " " + std::to_string(x) + "," + std::to_string(y));
+  }
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+
+class ElementsTest : public ::testing::Test {
+ protected:
+  ElementsTest() {
+    window.show();
+    loop.pump();
+  }
+  WindowId id() { return window.id(); }
+  // Delivers what was queued.
+  void settle() { loop.pump(); }
+  std::vector<std::string> take() { return std::exchange(log, {}); }
+
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  Window window{loop, WindowOptions{"t", Size{200, 100}, false, std::nullopt, Point{100, 50}}};
+  std::vector<std::string> log;
+};
+
+TEST_F(ElementsTest, HitTestingFollowsZOrderVisibilityEnabledAndShape) {
+  Probe below(window.client(), "below", log, Rect{0, 0, 100, 100});
+  Probe above(window.client(), "above", log, Rect{50, 0, 150, 100});
+  Panel shaped(window.client());
+  shaped.set_bounds(Rect{120, 10, 160, 50});
+  Region star;
+  star.add(Rect{10, 10, 20, 20});  // panel coordinates
+  shaped.set_shape(star);
+  Probe on_panel(shaped, "child", log, Rect{0, 0, 40, 40});
+
+  struct Case {
+    Point at;
+    Element* expected;
+  };
+  const Case cases[] = {
+      {{10, 10}, &below},    {{60, 10}, &above},  // the later element lies on top
+      {{99, 99}, &above},    {{149, 5}, &above},  {{150, 5}, nullptr},
+      {{135, 25}, &on_panel},                     // inside the panel's shape: its child
+      {{125, 15}, &above},                        // outside the shape: what lies below
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(window.element_at(c.at), c.expected) << c.at.x << "," << c.at.y;
+  }
+  above.hide();
+  EXPECT_EQ(window.element_at(Point{60, 10}), &below);
+  above.show();
+  above.set_enabled(false);  // a disabled element lets the press through
+  EXPECT_EQ(window.element_at(Point{60, 10}), &below);
+  shaped.set_enabled(false);  // ... and a disabled panel with everything on it
+  EXPECT_EQ(window.element_at(Point{135, 25}), nullptr);
+}
+
+TEST_F(ElementsTest, TransparentImageTakesThePointerOverItsWholeRectangle) {
+  Image img(window.client());
+  Bitmap pic(10, 10, rgb(0, 102, 51));
+  pic.set_pixel(5, 5, rgb(255, 0, 0));
+  img.set_picture(pic);
+  img.set_transparent(true);
+  img.set_position(20, 20);
+  EXPECT_EQ(window.element_at(Point{20, 29}), &img);  // on the see-through colour
+  EXPECT_EQ(img.width(), 10);                          // sized to its picture
+}
+
+TEST_F(ElementsTest, PressCapturesUntilReleaseAndClickNeedsReleaseInside) {
+  Probe a(window.client(), "a", log, Rect{0, 0, 50, 50});
+  Probe b(window.client(), "b", log, Rect{100, 0, 150, 50});
+  platform.press(id(), Point{10, 10});
+  platform.move(id(), Point{120, 10});   // over b, but a holds the pointer
+  platform.move(id(), Point{260, -20});  // even outside the window
+  platform.release(id(), Point{130, 20});
+  platform.move(id(), Point{130, 21});   // free again: b gets it
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a down 10,10", "a move 120,10", "a move 260,-20",
+                                              "a up 130,20", "b move 30,21"}));
+  platform.press(id(), Point{10, 10});
+  platform.move(id(), Point{70, 10});
+  platform.release(id(), Point{20, 20});  // back inside: a click, before the release
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a down 10,10", "a move 70,10", "a click", "a up 20,20"}));
+  platform.press(id(), Point{10, 10}, MouseButton::Right);
+  platform.release(id(), Point{10, 10}, MouseButton::Right);  // no click for other buttons
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a down right 10,10", "a up right 10,10"}));
+}
+
+TEST_F(ElementsTest, CaptureCanBeHandedOver) {
+  Probe a(window.client(), "a", log, Rect{0, 0, 50, 50});
+  Probe carrier(window.client(), "carrier", log, Rect{100, 0, 150, 50});
+  a.on_mouse_down = [&](MouseButton, ShiftState, int, int) {
+    log.push_back("a picks");
+    window.set_capture(&carrier);
+  };
+  platform.press(id(), Point{10, 10});
+  platform.move(id(), Point{20, 30});
+  platform.release(id(), Point{30, 30});
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a picks", "carrier move -80,30", "carrier up -70,30"}));
+  EXPECT_EQ(window.capture(), nullptr);
+}
+
+TEST_F(ElementsTest, SecondPressGoesToTheElementUnderThePointer) {
+  Probe a(window.client(), "a", log, Rect{0, 0, 50, 50});
+  Probe b(window.client(), "b", log, Rect{100, 0, 150, 50});
+  platform.press(id(), Point{10, 10});
+  platform.press(id(), Point{110, 10}, MouseButton::Right);
+  platform.release(id(), Point{110, 10});  // the left release belongs to a
+  platform.release(id(), Point{110, 10}, MouseButton::Right);
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a down 10,10", "b down right 10,10", "a up 110,10",
+                                              "b up right 10,10"}));
+}
+
+TEST_F(ElementsTest, PointerShapeComesFromTheElementOrTheWindowDefault) {
+  window.register_cursor(99, "dfl", Point{0, 0});
+  window.register_cursor(100, "fng", Point{0, 0});
+  window.set_default_cursor(99);
+  Probe plain(window.client(), "plain", log, Rect{0, 0, 50, 50});
+  Probe hand(window.client(), "hand", log, Rect{100, 0, 150, 50});
+  hand.set_cursor(100);
+  auto* native = platform.window(id());
+  platform.move(id(), Point{110, 10});
+  settle();
+  const CursorId hand_id = native->cursor();
+  EXPECT_EQ(window.shown_cursor(), 100);
+  platform.move(id(), Point{10, 10});
+  settle();
+  EXPECT_EQ(window.shown_cursor(), 99);
+  EXPECT_NE(native->cursor(), hand_id);
+  EXPECT_NE(native->cursor(), kNoCursor);
+}
+
+TEST_F(ElementsTest, KursorShowsTheNewShapeAtOnceAndDeliversExactlyOneMove) {
+  window.register_cursor(99, "dfl", Point{0, 0});
+  window.register_cursor(100, "fng", Point{0, 0});
+  Probe lever(window.client(), "lever", log, Rect{0, 0, 50, 50});
+  lever.set_cursor(99);
+  platform.move(id(), Point{5, 6});
+  settle();
+  take();
+  int moves = 0;
+  lever.on_mouse_move = [&](ShiftState, int x, int y) {
+    ++moves;
+    log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    window.kursor();  // a handler that refreshes the shape must not loop
+  };
+  lever.set_cursor(100);
+  window.kursor();
+  window.kursor();
+  EXPECT_EQ(window.shown_cursor(), 100);  // at once, before any event
+  EXPECT_EQ(moves, 0);
+  for (int i = 0; i < 4; ++i) settle();
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"move 5,6"}));
+}
+
+TEST_F(ElementsTest, KeysGoToThePreviewThenTheFocusThenTheAccelerators) {
+  struct Keyed : Element {
+    Keyed(Element& p, std::vector<std::string>& log, char32_t accel) : Element(p), log_(log), accel_(accel) {
+      set_bounds(Rect{0, 0, 10, 10});
+    }
+    bool key_down(const Event&) override { log_.push_back("focus key"); return true; }
+    bool dialog_char(char32_t ch) override {
+      if (ch != accel_) return false;
+      log_.push_back(std::string("accel ") + static_cast<char>(ch));
+      return true;
+    }
+    std::vector<std::string>& log_;
+    char32_t accel_;
+  };
+  Keyed first(window.client(), log, 'o');
+  Keyed second(window.client(), log, 'l');
+  Event key;
+  key.type = EventType::KeyDown;
+  key.window = id();
+  key.key = Key::Return;
+  platform.queue(key);
+  settle();  // nothing has the focus
+  window.set_focus(&first);
+  platform.queue(key);
+  Event text;
+  text.type = EventType::TextInput;
+  text.window = id();
+  text.text = "L";
+  platform.queue(text);
+  settle();
+  window.key_preview = true;
+  window.on_key_preview = [&](const Event& e) { log.push_back("preview"); return e.key == Key::Return; };
+  platform.queue(key);
+  settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"focus key", "accel l", "preview"}));
+}
+
+TEST_F(ElementsTest, PaintingHonoursZOrderTransparencyStretchAndShape) {
+  window.set_color(rgb(0, 0, 255));
+  Image back(window.client());
+  back.set_picture(Bitmap(40, 40, rgb(0, 128, 0)));
+  Image front(window.client());
+  Bitmap pic(4, 4, rgb(9, 9, 9));  // bottom-left colour: see-through
+  pic.set_pixel(1, 1, rgb(255, 0, 0));
+  front.set_picture(pic);
+  front.set_transparent(true);
+  front.set_position(10, 10);
+  Image big(window.client());
+  big.set_stretch(true);
+  big.set_picture(pic);
+  big.set_bounds(Rect{100, 0, 108, 8});  // twice the picture
+  Panel badge(window.client());
+  badge.set_color(rgb(255, 255, 0));
+  badge.set_bounds(Rect{150, 50, 160, 60});
+  Region dot;
+  dot.add(Rect{2, 2, 4, 3});
+  badge.set_shape(dot);
+  loop.pump();
+  const Bitmap& shown = platform.window(id())->screen();
+  EXPECT_EQ(shown.pixel(10, 10), rgb(0, 128, 0));   // see-through pixel shows what is below
+  EXPECT_EQ(shown.pixel(11, 11), rgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(60, 60), rgb(0, 0, 255));   // bare window
+  EXPECT_EQ(shown.pixel(102, 3), rgb(255, 0, 0));   // stretched: (1,1) covers 2..3
+  EXPECT_EQ(shown.pixel(104, 3), rgb(9, 9, 9));
+  EXPECT_EQ(shown.pixel(152, 52), rgb(255, 255, 0));
+  EXPECT_EQ(shown.pixel(153, 52), rgb(255, 255, 0));
+  EXPECT_EQ(shown.pixel(152, 53), rgb(0, 0, 255));  // outside the shape
+  EXPECT_EQ(shown.pixel(150, 50), rgb(0, 0, 255));
+  // Hiding repaints what was below.
+  front.hide();
+  loop.pump();
+  EXPECT_EQ(platform.window(id())->screen().pixel(11, 11), rgb(0, 128, 0));
+}
+
+TEST_F(ElementsTest, LabelSizesItselfToItsText) {
+  Label label(window.client());
+  Font f;
+  f.set_points(10);
+  label.set_font(f);
+  label.set_text("Hallo");
+  const Size s = text_size(f.face(), "Hallo");
+  EXPECT_GT(s.width, 0);
+  EXPECT_EQ(label.width(), s.width);
+  EXPECT_EQ(label.height(), s.height);
+  label.set_text("Hallo Welt");
+  EXPECT_GT(label.width(), s.width);
+}
+
+}  // namespace
+}  // namespace trombix
