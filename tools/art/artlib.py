@@ -100,8 +100,42 @@ def finish_keyed(pic, key, cut=128):
     return _avoid_key(out, painted, key)
 
 
+def _reachable_white(out):
+    """Pure-white pixels connected to the picture's border through pure white."""
+    h, w = out.shape[:2]
+    white = np.all(out == 255, axis=2)
+    seen = np.zeros((h, w), bool)
+    todo = [(y, x) for x in range(w) for y in (0, h - 1) if white[y, x]]
+    todo += [(y, x) for y in range(h) for x in (0, w - 1) if white[y, x]]
+    while todo:
+        y, x = todo.pop()
+        if seen[y, x]:
+            continue
+        seen[y, x] = True
+        for yy, xx in ((y + 1, x), (y - 1, x), (y, x + 1), (y, x - 1)):
+            if 0 <= yy < h and 0 <= xx < w and white[yy, xx] and not seen[yy, xx]:
+                todo.append((yy, xx))
+    return white, seen
+
+
+def _close_holes(out):
+    """White left enclosed by the drawing (gaps between grapes, between bananas) belongs to
+    the fruit: it takes the darkest colour around it, like the outlines next to it."""
+    white, reach = _reachable_white(out)
+    holes = white & ~reach
+    while holes.any():
+        for y, x in np.argwhere(holes):
+            nb = [out[yy, xx] for yy in range(y - 1, y + 2) for xx in range(x - 1, x + 2)
+                  if 0 <= yy < out.shape[0] and 0 <= xx < out.shape[1] and not holes[yy, xx]
+                  and not np.all(out[yy, xx] == 255)]
+            if nb:
+                out[y, x] = min(nb, key=lambda c: int(c.sum()))
+                holes[y, x] = False
+    return out
+
+
 def finish_fruit(pic):
-    out = finish_keyed(pic, (255, 255, 255)).astype(np.int32)
+    out = _close_holes(finish_keyed(pic, (255, 255, 255))).astype(np.int32)
     painted = np.any(out != 255, axis=2)
     s = out.sum(axis=2)
     over = painted & (s > FRUIT_MAX_SUM)

@@ -367,33 +367,33 @@ def dfl():
     return arr
 
 
-# fng: a hand whose index finger points up and to the left. Its hot spot is the fingertip
-# pixel (FNG_HOTSPOT); the pointer code registers the shape with it.
-FNG_HOTSPOT = (2, 2)
+# fng: a hand whose index finger points up and a little to the left. Its hot spot is the
+# fingertip pixel FNG_HOTSPOT = (x, y); the pointer code registers the shape with it.
+FNG_HOTSPOT = (4, 0)
 
 
 def fng():
     p = Pic(32, 32)
     cr = p.cr
-    cr.translate(FNG_HOTSPOT[0] + 0.2, FNG_HOTSPOT[1] + 0.2)
-    cr.rotate(-math.pi / 4)          # the upright hand below is turned to point up-left
-    cr.translate(0, 0)
+    cr.translate(4.5, 1.3)
+    cr.rotate(-0.3)   # the upright hand below leans to the left
 
     def hand():
-        # index finger from the tip (0, 0) downwards
-        rounded_rect(cr, -3.2, 0, 6.4, 17, 3.2)
-        # fist: three folded fingers and the palm
-        rounded_rect(cr, -3.2, 10.5, 16.5, 13, 4)
+        # the index finger, tip at (0, 0)
+        rounded_rect(cr, -2.8, 0, 5.6, 16, 2.8)
+        # three folded fingers to its right
         for k in range(3):
-            rounded_rect(cr, 3.2 + k * 3.4, 9.8 - k * 0.2, 3.6, 7, 1.8)
-        # thumb resting on the left
+            rounded_rect(cr, 2.2 + k * 4.0, 9.0 + k * 0.6, 4.6, 8, 2.2)
+        # palm and back of the hand
+        rounded_rect(cr, -2.8, 12.5, 16.6, 11.5, 4)
+        # the thumb along the left, folded in front
         cr.save()
-        cr.translate(-3.0, 15.5)
-        cr.rotate(0.5)
-        rounded_rect(cr, -5.5, -2.4, 9, 4.8, 2.4)
+        cr.translate(-2.6, 16.5)
+        cr.rotate(-0.55)
+        rounded_rect(cr, -3.2, -2.4, 8.6, 4.8, 2.4)
         cr.restore()
         # cuff
-        rounded_rect(cr, -2.0, 22, 14.5, 5.5, 1.2)
+        rounded_rect(cr, -1.0, 23.2, 14.4, 5.2, 1.0)
 
     hand()
     cr.set_line_width(2.0)
@@ -401,18 +401,19 @@ def fng():
     cr.stroke_preserve()
     set_rgb(cr, WHITE)
     cr.fill()
-    # knuckle creases
-    for k in range(3):
-        cr.move_to(3.2 + k * 3.4 + 0.2, 12.5)
-        cr.line_to(3.2 + k * 3.4 + 0.2, 16.5)
-        cr.set_line_width(0.9)
-        set_rgb(cr, BLACK)
+    set_rgb(cr, BLACK)
+    for k in range(2):
+        cr.move_to(6.6 + k * 4.0, 11.0 + k * 0.6)
+        cr.line_to(6.6 + k * 4.0, 16.0)
+        cr.set_line_width(1.0)
         cr.stroke()
-    cr.move_to(-1.6, 22)
-    cr.line_to(12.2, 22)
+    cr.move_to(-0.6, 23.2)
+    cr.line_to(13.0, 23.2)
     cr.set_line_width(1.0)
     cr.stroke()
-    return binary_rgba(p)
+    arr = binary_rgba(p)
+    arr[FNG_HOTSPOT[1], FNG_HOTSPOT[0]] = (0, 0, 0, 255)  # the tip itself is drawn
+    return arr
 
 
 # --- reel frame and plates -----------------------------------------------------------------
@@ -1078,12 +1079,6 @@ def info_title():
         ext = cr.text_extents(text)
         cr.move_to((311 - ext.x_advance) / 2, base)
         cr.show_text(text)
-    # thin rules either side of the name
-    for x0, x1 in ((30, 80), (231, 281)):
-        cr.move_to(x0, 33.5)
-        cr.line_to(x1, 33.5)
-        cr.set_line_width(1)
-        cr.stroke()
     return finish_opaque(p, PAGE)
 
 

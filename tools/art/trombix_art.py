@@ -43,6 +43,9 @@ def main():
             save_rgb(path, arr)
     sheet = contact_sheet(PICTURES)
     sheet.save(os.path.join(args.root, "tools", "art", "contact-sheet.png"), optimize=True)
+    import mockup
+    mockup.mockup(PICTURES).save(os.path.join(args.root, "tools", "art", "mockup-main.png"),
+                                 optimize=True)
     print(f"make-art: wrote {len(PICTURES)} pictures and the contact sheet")
 
 
@@ -52,6 +55,7 @@ def contact_sheet(pics):
     pad = 10
     label_font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10)
     placed = []
+    draw_probe = ImageDraw.Draw(Image.new("RGB", (1, 1)))
     x = y = pad
     row_h = 0
     for name, kind, arr in pics:
@@ -61,7 +65,7 @@ def contact_sheet(pics):
             y += row_h + 14 + pad
             row_h = 0
         placed.append((x, y, name, kind, arr))
-        x += max(w, 60) + pad
+        x += max(w, int(draw_probe.textlength(name, font=label_font)) + 4) + pad
         row_h = max(row_h, h)
     total_h = y + row_h + 14 + pad
     sheet = Image.new("RGB", (width, total_h), (128, 128, 128))
