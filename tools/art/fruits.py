@@ -216,9 +216,9 @@ def bananas():
     cr.set_line_width(5.5)
     set_rgb(cr, (120, 110, 40))
     cr.stroke()
-    banana(cr, 112, 22, 18, 48, 22, 24, 10)
-    banana(cr, 114, 24, 22, 80, 26, 27, 0)
-    banana(cr, 116, 26, 40, 106, 22, 25, 0)
+    banana(cr, 112, 22, 16, 30, -20, 24, 12)
+    banana(cr, 114, 24, 14, 62, -24, 27, 4)
+    banana(cr, 116, 26, 26, 96, -22, 26, 0)
     return finish_fruit(p)
 
 
@@ -338,12 +338,14 @@ def blackberries():
 def raspberries():
     p = Pic(W, H)
     cr = p.cr
-    leaf(cr, 20, 22, 70, 12, 13)
-    leaf(cr, 92, 16, 146, 26, 13)
-    cols = ((255, 140, 160), (225, 40, 80), (150, 10, 45), (110, 0, 30))
-    drupe_cluster(cr, 54, 70, 32, 34, 6.2, cols, 3, -0.2)
-    drupe_cluster(cr, 108, 72, 30, 33, 6.0, cols, 8, 0.25)
-    for cx, cy in ((56, 38), (104, 41)):
+    leaf(cr, 62, 26, 18, 12, 12)
+    leaf(cr, 100, 28, 146, 16, 12)
+    stem(cr, [(58, 34), (58, 26), (62, 20), (68, 14)], 3, (110, 160, 60), (50, 100, 25))
+    stem(cr, [(102, 37), (101, 29), (97, 23), (92, 17)], 3, (110, 160, 60), (50, 100, 25))
+    cols = ((255, 175, 190), (240, 60, 100), (185, 20, 60), (150, 10, 45))
+    drupe_cluster(cr, 56, 72, 28, 38, 7.0, cols, 3, -0.25)
+    drupe_cluster(cr, 106, 74, 27, 37, 6.8, cols, 8, 0.25)
+    for cx, cy in ((58, 37), (102, 40)):
         sepals(cr, cx, cy, 6, 9, -0.5)
     return finish_fruit(p)
 
