@@ -27,13 +27,27 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
   const Bitmap& shown = native->screen();
   ASSERT_EQ(shown.width(), 899);
   ASSERT_EQ(shown.height(), 650);
-  // The tile repeats from the top-left corner, including the cut tiles at the right and
-  // bottom edges.
-  for (int y : {0, 1, 79, 80, 81, 333, 649}) {
-    for (int x : {0, 5, 79, 80, 160, 401, 898}) {
+  // Inside the 8-pixel frame the tile repeats from the top-left corner, including the cut
+  // tiles at the right and bottom edges.
+  for (int y : {8, 79, 80, 81, 333, 641}) {
+    for (int x : {8, 79, 80, 160, 401, 890}) {
       EXPECT_EQ(shown.pixel(x, y), tile.pixel(x % tile.width(), y % tile.height())) << x << "," << y;
     }
   }
+  // The frame: raised (light top and left, shadow right and bottom), then sunken inside it.
+  const Color light = rgb(0, 153, 0), shadow = rgb(0, 68, 0);
+  struct Probe {
+    int x, y;
+    Color c;
+  };
+  const Probe frame[] = {
+      {100, 0, light},  {0, 100, light},  {898, 100, shadow}, {100, 649, shadow},
+      {100, 3, light},  {3, 100, light},  {895, 100, shadow}, {100, 646, shadow},
+      {100, 4, shadow}, {4, 100, shadow}, {894, 100, light},  {100, 645, light},
+      {100, 7, shadow}, {7, 100, shadow}, {891, 100, light},  {100, 642, light},
+      {898, 0, shadow},  // the top-right corner belongs to the shadow side
+  };
+  for (const Probe& p : frame) EXPECT_EQ(shown.pixel(p.x, p.y), p.c) << p.x << "," << p.y;
 }
 
 TEST(MainWindow, ClosesOnTheWindowManagersRequest) {

@@ -1,9 +1,8 @@
 #include "window/form1.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/resources.h"
+#include "toolkit/canvas.h"
+#include "window/imageops.h"
 
 namespace trombix {
 
@@ -16,21 +15,24 @@ WindowOptions main_window_options() {
 }
 }  // namespace
 
-TForm1::TForm1(EventLoop& loop) : Window(loop, main_window_options()), hig_(load_picture("hig")) {}
+TForm1::TForm1(EventLoop& loop) : Window(loop, main_window_options()), hig(client()) {
+  set_color(rgb(0, 128, 0));
+  register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
+  register_cursor(kArrow, "dfl", Point{0, 0});
+  hig.set_cursor(kArrow);
+  paintbackground();
+}
 
-void TForm1::paint(Bitmap& target, const Rect& area) {
-  const int tw = hig_.width();
-  const int th = hig_.height();
-  for (int y = area.top; y < area.bottom; ++y) {
-    const std::uint8_t* tile_row = hig_.row(y % th);
-    std::uint8_t* out = target.row(y);
-    for (int x = area.left; x < area.right;) {
-      const int tx = x % tw;
-      const int n = std::min(tw - tx, area.right - x);
-      std::memcpy(out + 3 * x, tile_row + 3 * tx, static_cast<std::size_t>(3 * n));
-      x += n;
-    }
-  }
+// The felt tile repeated from the top-left corner, framed by a raised and a sunken green
+// edge of 4 pixels each.
+void TForm1::paintbackground() {
+  Bitmap& picture = hig.edit_picture();
+  picture.resize(kClientSize.width, kClientSize.height);
+  Canvas canvas(picture);
+  canvas.brush = Brush::pattern(load_picture("hig"));
+  canvas.fill_rect(Rect::from_size(0, 0, picture.width(), picture.height()));
+  border(canvas, rgb(0, 153, 0), rgb(0, 68, 0), true, 4);
+  hig.picture_changed();
 }
 
 }  // namespace trombix

@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/bitmap.h"
+#include "toolkit/image.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -10,14 +10,16 @@ class TForm1 : public Window {
   // The caption by which a second start finds the running copy: a no-break space each side.
   static constexpr const char* kCaption = "\u00A0TROMBIX\u00A0";
   static constexpr Size kClientSize{899, 650};
+  // Pointer shapes: the arrow and the pointing hand that marks what can be pressed.
+  static constexpr CursorShape kArrow = 99;
+  static constexpr CursorShape kHand = 100;
 
   explicit TForm1(EventLoop& loop);
 
- protected:
-  void paint(Bitmap& target, const Rect& area) override;
+  Image hig;  // the background picture, as big as the client area
 
  private:
-  Bitmap hig_;  // the background tile, repeated from the top-left corner
+  void paintbackground();
 };
 
 }  // namespace trombix
