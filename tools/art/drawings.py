@@ -6,8 +6,7 @@ import cairo
 import numpy as np
 
 from artlib import (Pic, finish_fruit, finish_keyed, finish_opaque, font, greyed, hstack,
-                    linear, radial, rounded_rect, ellipse, set_rgb, star_path,
-                    text_path_centered)
+                    linear, radial, rounded_rect, ellipse, set_rgb, star_path)
 
 LEVER_GREEN = (0, 102, 51)   # lever ground: the pointer code tests green > red, blue on it
 KEY = LEVER_GREEN            # see-through colour of the other keyed main-window pictures
@@ -16,123 +15,6 @@ BLACK = (0, 0, 0)
 PAGE = (255, 255, 223)       # info page colour
 PAGE_GREEN = (0, 98, 49)     # info page text colour
 FRAME_GOLD = (212, 164, 64)  # rahmen1 pixel (1, 1): the palette's pen colour
-
-
-def placeholder(w, h, label, colour, ground=None, key=None):
-    p = Pic(w, h)
-    cr = p.cr
-    rounded_rect(cr, 1, 1, w - 2, h - 2, min(w, h) * 0.2)
-    set_rgb(cr, colour)
-    cr.fill()
-    font(cr, size=max(8, min(h * 0.5, w / max(1, len(label)) * 1.6)))
-    set_rgb(cr, (20, 20, 20))
-    text_path_centered(cr, label, w / 2, h * 0.65)
-    cr.fill()
-    if key is not None:
-        return finish_keyed(p, key)
-    return finish_opaque(p, ground or (40, 40, 40))
-
-
-FRUIT_STANDIN = [
-    ("Apfel", (200, 30, 30)), ("Banane", (240, 210, 40)), ("Birne", (170, 200, 60)),
-    ("Brombeere", (60, 20, 70)), ("Zitrone", (250, 230, 60)), ("Kiwi", (120, 160, 40)),
-    ("Erdbeere", (230, 40, 60)), ("Trauben", (120, 40, 140)), ("Himbeere", (220, 40, 100)),
-    ("Joker", (220, 170, 40)),
-]
-
-
-def fruit_standin(i):
-    name, col = FRUIT_STANDIN[i]
-    p = Pic(160, 120)
-    cr = p.cr
-    ellipse(cr, 80, 60, 52, 48)
-    set_rgb(cr, col)
-    cr.fill()
-    font(cr, size=16)
-    set_rgb(cr, (20, 20, 20))
-    text_path_centered(cr, f"{i + 1} {name}", 80, 66)
-    cr.fill()
-    return finish_fruit(p)
-
-
-# --- lever ---------------------------------------------------------------------------------
-
-def lever_housing(cr, top):
-    """The golden pivot housing fixed to the machine's side (left edge)."""
-    x0, x1 = 0, 54
-    y0, y1 = top, top + 70
-    rounded_rect(cr, x0 - 10, y0, x1 - x0 + 10, y1 - y0, 9)
-    cr.set_source(linear(0, y0, 0, y1, (0.0, (255, 226, 140)), (0.35, (214, 160, 58)),
-                         (0.75, (150, 100, 28)), (1.0, (96, 60, 14))))
-    cr.fill_preserve()
-    cr.set_line_width(2)
-    set_rgb(cr, (88, 54, 10))
-    cr.stroke()
-    return (28, top + 26)
-
-
-def lever_ball(cr, cx, cy, r):
-    ellipse(cr, cx, cy, r, r)
-    cr.set_source(radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r,
-                         (0.0, (255, 150, 130)), (0.45, (230, 30, 30)), (1.0, (150, 0, 6))))
-    cr.fill()
-    ellipse(cr, cx - r * 0.35, cy - r * 0.45, r * 0.32, r * 0.2, -0.5)
-    set_rgb(cr, (255, 225, 215))
-    cr.fill()
-
-
-def lever_shaft(cr, x0, y0, x1, y1, w):
-    ang = math.atan2(y1 - y0, x1 - x0)
-    nx, ny = -math.sin(ang) * w / 2, math.cos(ang) * w / 2
-    cr.move_to(x0 + nx, y0 + ny)
-    cr.line_to(x1 + nx, y1 + ny)
-    cr.line_to(x1 - nx, y1 - ny)
-    cr.line_to(x0 - nx, y0 - ny)
-    cr.close_path()
-    cr.set_source(linear(x0 + nx, y0 + ny, x0 - nx, y0 - ny, (0.0, (140, 92, 24)),
-                         (0.45, (255, 228, 150)), (1.0, (150, 100, 28))))
-    cr.fill()
-
-
-def hebel():
-    p = Pic(72, 276)
-    cr = p.cr
-    hub = lever_housing(cr, 198)
-    lever_shaft(cr, hub[0], hub[1], 43, 44, 9)
-    ellipse(cr, hub[0], hub[1], 15, 15)
-    cr.set_source(radial(hub[0] - 5, hub[1] - 5, 1, hub[0], hub[1], 15,
-                         (0.0, (255, 240, 190)), (0.6, (200, 150, 50)), (1.0, (110, 70, 15))))
-    cr.fill()
-    lever_ball(cr, 43, 28, 23)
-    return finish_keyed(p, LEVER_GREEN)
-
-
-def hebelu():
-    p = Pic(72, 162)
-    cr = p.cr
-    hub = lever_housing(cr, 198 - 114)
-    lever_shaft(cr, hub[0], hub[1], 38, 62, 12)
-    ellipse(cr, hub[0], hub[1], 15, 15)
-    cr.set_source(radial(hub[0] - 5, hub[1] - 5, 1, hub[0], hub[1], 15,
-                         (0.0, (255, 240, 190)), (0.6, (200, 150, 50)), (1.0, (110, 70, 15))))
-    cr.fill()
-    lever_ball(cr, 38, 56, 27)
-    return finish_keyed(p, LEVER_GREEN)
-
-
-def rahmen1():
-    p = Pic(197, 171)
-    cr = p.cr
-    cr.rectangle(0, 0, 197, 171)
-    cr.set_source(linear(0, 0, 0, 171, (0.0, (236, 196, 100)), (0.5, (190, 140, 50)),
-                         (1.0, (140, 96, 28))))
-    cr.fill()
-    cr.rectangle(19, 25, 160, 122)
-    set_rgb(cr, BLACK)
-    cr.fill()
-    arr = finish_opaque(p, BLACK)
-    arr[1, 1] = FRAME_GOLD
-    return arr
 
 
 # --- shared looks ---------------------------------------------------------------------------
@@ -610,9 +492,9 @@ def gewonnen():
     p = Pic(133, 95)
     cr = p.cr
     bw, bh, d = 58, 26, 10
-    for i, (x, y) in enumerate(((4, 66), (71, 66), (37, 40), (20, 14) if False else (37.5, 14))):
-        if i < 2:
-            gold_bar(cr, x, y - 2, bw, bh, d, i)
+    # two ingots below, two stacked on top of them
+    gold_bar(cr, 4, 64, bw, bh, d, 0)
+    gold_bar(cr, 71, 64, bw, bh, d, 1)
     gold_bar(cr, 37, 38, bw, bh, d, 3)
     gold_bar(cr, 37, 10, bw, bh, d, 4)
     # sparkles
@@ -632,7 +514,6 @@ def frage1():
     fill = linear(0, 8, 0, 92, (0.0, (255, 255, 190)), (0.4, (255, 230, 40)), (1.0, (220, 160, 0)))
     lettering(cr, "?", 50, 88, 104, face=("DejaVu Sans", True, False), fill=fill,
               outline=(90, 50, 0), ow=3, shadow=(3, 3), centre=True)
-    gloss = linear(0, 10, 0, 40, (0.0, (255, 255, 255, 0.55)), (1.0, (255, 255, 255, 0.0)))
     return finish_keyed(p, KEY)
 
 
@@ -750,7 +631,7 @@ def regi():
 
 # --- lever (replaces the simple one above) -------------------------------------------------
 
-def lever_housing(cr, top):  # noqa: F811
+def lever_housing(cr, top):
     """The golden pivot housing fixed to the machine's side (left edge), hub returned."""
     y0, y1 = top, top + 72
     rounded_rect(cr, -12, y0, 66, y1 - y0, 10)
@@ -789,7 +670,7 @@ def hub(cr, x, y, r=14):
     cr.fill()
 
 
-def lever_shaft(cr, x0, y0, x1, y1, w0, w1):  # noqa: F811
+def lever_shaft(cr, x0, y0, x1, y1, w0, w1):
     ang = math.atan2(y1 - y0, x1 - x0)
     nx, ny = -math.sin(ang), math.cos(ang)
     cr.move_to(x0 + nx * w0 / 2, y0 + ny * w0 / 2)
@@ -806,7 +687,7 @@ def lever_shaft(cr, x0, y0, x1, y1, w0, w1):  # noqa: F811
     cr.stroke()
 
 
-def lever_ball(cr, cx, cy, r):  # noqa: F811
+def lever_ball(cr, cx, cy, r):
     # every pixel of the ball keeps red above 120: the whole knob is the hot zone
     ellipse(cr, cx, cy, r, r)
     set_rgb(cr, (135, 0, 8))
@@ -836,7 +717,7 @@ def ferrule(cr, x, y, w):
     cr.stroke()
 
 
-def hebel():  # noqa: F811
+def hebel():
     p = Pic(72, 276)
     cr = p.cr
     hx, hy = lever_housing(cr, 196)
@@ -847,7 +728,7 @@ def hebel():  # noqa: F811
     return finish_keyed(p, LEVER_GREEN)
 
 
-def hebelu():  # noqa: F811
+def hebelu():
     p = Pic(72, 162)
     cr = p.cr
     hx, hy = lever_housing(cr, 196 - 114)

@@ -5,18 +5,15 @@ Run through tools/art/make-art, which installs the Debian packages this needs.
 """
 
 import argparse
-import math
 import os
 import sys
 
 sys.dont_write_bytecode = True
 
-import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import *  # noqa: E402,F401,F403
-import artlib as A  # noqa: E402
+from artlib import save_palette, save_rgb, save_rgba  # noqa: E402
 
 PICTURES = []  # (resource path without extension, kind, array)
 
