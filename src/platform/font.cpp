@@ -26,10 +26,6 @@ struct FontFile {
   bool bold = false;  // the file itself is a bold face
 };
 
-bool same_name(const char* a, const std::string& b) {
-  return a != nullptr && strcasecmp(a, b.c_str()) == 0;
-}
-
 bool is_generic(const char* family) {
   static const char* const kGeneric[] = {"sans-serif", "serif", "monospace", "cursive",
                                          "fantasy", "system-ui", "emoji", "math"};
@@ -39,18 +35,20 @@ bool is_generic(const char* family) {
 }
 
 // Fontconfig always answers with some font. Its configuration expands the asked family
-// into the family itself, its metric-compatible stand-ins and, after a generic name such
-// as "sans-serif", the fallbacks of that generic family. The answer counts as found only
-// when one of its family names stands before the first generic name.
+// into the family itself and its metric-compatible stand-ins, all bound strongly, and then
+// into weakly bound fallbacks. The answer counts as found only when it is one of the
+// strongly bound families.
 bool matched_asked_family(FcPattern* asked, FcPattern* match, const std::string& family) {
-  FcChar8* value = nullptr;
   if (is_generic(family.c_str())) return true;
-  for (int i = 0; FcPatternGetString(asked, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-    const char* name = reinterpret_cast<const char*>(value);
-    if (is_generic(name)) return false;
+  FcValue value;
+  FcValueBinding binding = FcValueBindingWeak;
+  for (int i = 0; FcPatternGetWithBinding(asked, FC_FAMILY, i, &value, &binding) == FcResultMatch;
+       ++i) {
+    if (binding == FcValueBindingWeak || value.type != FcTypeString) continue;
+    const char* name = reinterpret_cast<const char*>(value.u.s);
     FcChar8* have = nullptr;
     for (int j = 0; FcPatternGetString(match, FC_FAMILY, j, &have) == FcResultMatch; ++j)
-      if (same_name(reinterpret_cast<const char*>(have), name)) return true;
+      if (strcasecmp(reinterpret_cast<const char*>(have), name) == 0) return true;
   }
   return false;
 }

@@ -32,22 +32,29 @@ void set_bgr(std::uint8_t* p, int b, int g, int r) {
   p[2] = static_cast<std::uint8_t>(r);
 }
 
-// dst[i] = max(src[i] - shade, 0). Written as max(v, shade) - shade over fixed blocks with
-// unaliased pointers, which the compiler turns into a few vector instructions per block.
+// dst[i] = max(src[i] - shade, 0), written as max(v, shade) - shade over fixed blocks of
+// unaliased bytes: the compiler turns each block into a few vector instructions. A row
+// that is not a whole number of blocks ends with one block laid over the last bytes,
+// which only writes some of them twice with the same value.
+constexpr int kShadeBlock = 32;
+
+inline void shade_block(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
+                        std::uint8_t shade) {
+  for (int j = 0; j < kShadeBlock; ++j) {
+    const std::uint8_t v = src[j];
+    dst[j] = static_cast<std::uint8_t>(std::max(v, shade) - shade);
+  }
+}
+
 void shade_row(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n,
                std::uint8_t shade) {
-  constexpr int kBlock = 64;
+  if (n < kShadeBlock) {
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(std::max(src[i], shade) - shade);
+    return;
+  }
   int i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    for (int j = 0; j < kBlock; ++j) {
-      const std::uint8_t v = src[i + j];
-      dst[i + j] = static_cast<std::uint8_t>(std::max(v, shade) - shade);
-    }
-  }
-  for (; i < n; ++i) {
-    const std::uint8_t v = src[i];
-    dst[i] = static_cast<std::uint8_t>(std::max(v, shade) - shade);
-  }
+  for (; i + kShadeBlock <= n; i += kShadeBlock) shade_block(src + i, dst + i, shade);
+  if (i < n) shade_block(src + n - kShadeBlock, dst + n - kShadeBlock, shade);
 }
 
 }  // namespace
@@ -67,6 +74,7 @@ void mach(const Bitmap& rolle, Bitmap& ziel, int fase) {
   const int n = ziel.height();
   if (rolle.width() != ziel.width() || fase < 0 || fase + n > rolle.height())
     throw std::out_of_range("reel window outside its strip");
+  if (&rolle == &ziel) throw std::invalid_argument("reel window drawn onto its own strip");
   const int bytes = rolle.stride();
   // The shade falls by 4 per row from 200 to 0 at row 50, stays 0 to row 70, then rises
   // by 4 per row up to 200 again.

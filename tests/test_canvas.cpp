@@ -1,0 +1,379 @@
+// The drawing surface and the font layer under it: pen lines, brushes, bitmap copies,
+// clipping, and text with real fonts (solid, measured, rotated).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
+
+namespace trombix {
+namespace {
+
+constexpr Color kBlack = rgb(0, 0, 0);
+constexpr Color kWhite = rgb(255, 255, 255);
+constexpr Color kRed = rgb(255, 0, 0);
+constexpr Color kBack = rgb(1, 0, 0);
+
+std::set<std::pair<int, int>> pixels_of(const Bitmap& b, Color c) {
+  std::set<std::pair<int, int>> out;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.pixel(x, y) == c) out.insert({x, y});
+  return out;
+}
+
+// The smallest rectangle holding every pixel that is not `background`.
+Rect ink_box(const Bitmap& b, Color background) {
+  Rect box;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.pixel(x, y) != background) box = box.unite(Rect{x, y, x + 1, y + 1});
+  return box;
+}
+
+TEST(Canvas, OnePixelLinesLeaveOutTheirEndPoint) {
+  using Pixels = std::set<std::pair<int, int>>;
+  struct Case {
+    Point from;
+    Point to;
+    Pixels expected;
+  };
+  const Case cases[] = {
+      {{1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+      {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
+      {{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
+      {{2, 3}, {2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
+      {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+      {{4, 0}, {0, 4}, {{4, 0}, {3, 1}, {2, 2}, {1, 3}}},
+      {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {{3, 3}, {3, 3}, {}},
+      {{-3, 2}, {3, 2}, {{0, 2}, {1, 2}, {2, 2}}},  // clipped at the bitmap's edge
+  };
+  for (const Case& c : cases) {
+    Bitmap b(8, 6, kBlack);
+    Canvas cnv(b);
+    cnv.pen.color = kRed;
+    cnv.move_to(c.from.x, c.from.y);
+    cnv.line_to(c.to.x, c.to.y);
+    EXPECT_EQ(pixels_of(b, kRed), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x
+                                              << "," << c.to.y;
+    EXPECT_EQ(cnv.pen_position(), c.to);
+  }
+}
+
+TEST(Canvas, PolylineDrawsTheJointOnceAndMovesByTheOrigin) {
+  Bitmap b(10, 10, kBlack);
+  Canvas cnv(b);
+  cnv.set_origin(Point{2, 3});
+  cnv.pen.color = kWhite;
+  cnv.move_to(0, 0);
+  cnv.line_to(3, 0);
+  cnv.line_to(3, 2);
+  const std::set<std::pair<int, int>> expected = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {5, 4}};
+  EXPECT_EQ(pixels_of(b, kWhite), expected);
+}
+
+TEST(Canvas, PatternBrushIsAnchoredAtTheBitmapCorner) {
+  Bitmap tile(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) tile.set_pixel(x, y, rgb(10 + x, 20 + y, 30));
+  Bitmap b(11, 9, kBlack);
+  Canvas cnv(b);
+  cnv.brush = Brush::pattern(tile);
+  cnv.set_origin(Point{1, 1});
+  cnv.set_clip(Rect{2, 1, 10, 8});
+  cnv.fill_rect(Rect{-5, -5, 20, 20});
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 11; ++x) {
+      const bool inside = x >= 2 && x < 10 && y >= 1 && y < 8;
+      EXPECT_EQ(b.pixel(x, y), inside ? tile.pixel(x % 3, y % 2) : kBlack) << x << "," << y;
+    }
+}
+
+TEST(Canvas, FillsAreClippedAndAClearBrushFillsNothing) {
+  Bitmap b(6, 4, kBlack);
+  Canvas cnv(b);
+  cnv.brush = Brush::solid(kRed);
+  cnv.set_clip(Rect{1, 0, 40, 3});
+  cnv.fill_rect(Rect{0, 1, 100, 100});
+  EXPECT_EQ(pixels_of(b, kRed).size(), 5u * 2u);
+  EXPECT_EQ(b.pixel(0, 1), kBlack);
+  EXPECT_EQ(b.pixel(1, 3), kBlack);
+  EXPECT_EQ(cnv.clip(), (Rect{1, 0, 6, 3}));
+
+  cnv.reset_clip();
+  cnv.brush = Brush::clear();
+  cnv.fill_rect(Rect{0, 0, 6, 4});
+  EXPECT_EQ(pixels_of(b, kRed).size(), 10u);
+}
+
+TEST(Canvas, RectangleOutlineAndInterior) {
+  Bitmap b(6, 5, kBlack);
+  Canvas cnv(b);
+  cnv.pen.color = kRed;
+  cnv.brush = Brush::solid(kWhite);
+  cnv.rectangle(Rect{1, 1, 5, 5});
+  const std::set<std::pair<int, int>> interior = {{2, 2}, {3, 2}, {2, 3}, {3, 3}};
+  EXPECT_EQ(pixels_of(b, kWhite), interior);
+  EXPECT_EQ(pixels_of(b, kRed).size(), 12u);
+  EXPECT_EQ(b.pixel(4, 4), kRed);
+  EXPECT_EQ(b.pixel(5, 4), kBlack);
+}
+
+TEST(Canvas, WidePenRectangleRingsTheAreaItSurrounds) {
+  // The palette frame: the rectangle (L - 2, T - 2)-(R + 3, B + 3) with a 4 px pen and a
+  // clear brush is a 4 px ring just outside the area (L, T)-(R, B).
+  Bitmap b(14, 14, kBlack);
+  Canvas cnv(b);
+  cnv.pen.color = kRed;
+  cnv.pen.width = 4;
+  cnv.brush = Brush::clear();
+  const Rect area{4, 4, 8, 9};
+  cnv.rectangle(Rect{area.left - 2, area.top - 2, area.right + 3, area.bottom + 3});
+  const Rect ring{area.left - 4, area.top - 4, area.right + 4, area.bottom + 4};
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 14; ++x)
+      EXPECT_EQ(b.pixel(x, y), ring.contains(x, y) && !area.contains(x, y) ? kRed : kBlack)
+          << x << "," << y;
+}
+
+TEST(Canvas, DrawCopyTransparentAndClipped) {
+  Bitmap src(3, 2);
+  src.set_pixel(0, 0, kRed);
+  src.set_pixel(1, 0, kWhite);
+  src.set_pixel(2, 0, kRed);
+  src.set_pixel(0, 1, rgb(1, 2, 3));
+  src.set_pixel(1, 1, kRed);
+  src.set_pixel(2, 1, rgb(4, 5, 6));
+
+  Bitmap b(4, 3, kBlack);
+  Canvas cnv(b);
+  cnv.draw_transparent(1, 1, src, kRed);
+  EXPECT_EQ(b.pixel(1, 1), kBlack);
+  EXPECT_EQ(b.pixel(2, 1), kWhite);
+  EXPECT_EQ(b.pixel(1, 2), rgb(1, 2, 3));
+  EXPECT_EQ(b.pixel(2, 2), kBlack);
+  EXPECT_EQ(b.pixel(3, 2), rgb(4, 5, 6));
+
+  Bitmap c(4, 3, kBlack);
+  Canvas cc(c);
+  cc.draw(-1, 2, src);  // only (1, 0), (2, 0) of src land, on row 2
+  EXPECT_EQ(c.pixel(0, 2), kWhite);
+  EXPECT_EQ(c.pixel(1, 2), kRed);
+  EXPECT_EQ(pixels_of(c, kBlack).size(), 10u);
+
+  cc.copy_rect(Rect{0, 0, 2, 1}, src, Rect{1, 1, 3, 2});
+  EXPECT_EQ(c.pixel(0, 0), kRed);
+  EXPECT_EQ(c.pixel(1, 0), rgb(4, 5, 6));
+}
+
+TEST(Canvas, CopyWithinTheSameBitmapOverlapping) {
+  Bitmap b(1, 5);
+  for (int y = 0; y < 5; ++y) b.set_pixel(0, y, rgb(y, 0, 0));
+  Canvas cnv(b);
+  cnv.copy_rect(Rect{0, 1, 1, 5}, b, Rect{0, 0, 1, 4});
+  for (int y = 1; y < 5; ++y) EXPECT_EQ(b.pixel(0, y), rgb(y - 1, 0, 0)) << y;
+}
+
+TEST(Canvas, StretchDrawPicksTheNearestPixel) {
+  Bitmap src(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src.set_pixel(x, y, rgb(1 + x, 1 + y, 9));
+  struct Case {
+    Size dst;
+    std::vector<int> columns;  // source column of each target column
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {{6, 4}, {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1}},
+      {{2, 1}, {0, 1}, {0}},
+      {{3, 2}, {0, 1, 2}, {0, 1}},
+      {{4, 3}, {0, 0, 1, 2}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(c.dst.width + 2, c.dst.height + 2, kBlack);
+    Canvas cnv(b);
+    cnv.stretch_draw(Rect::from_size(1, 1, c.dst.width, c.dst.height), src);
+    for (int y = 0; y < c.dst.height; ++y)
+      for (int x = 0; x < c.dst.width; ++x)
+        EXPECT_EQ(b.pixel(1 + x, 1 + y), src.pixel(c.columns[x], c.rows[y]))
+            << c.dst.width << "x" << c.dst.height << " at " << x << "," << y;
+    EXPECT_EQ(pixels_of(b, kBlack).size(),
+              static_cast<std::size_t>(b.width() * b.height() - c.dst.width * c.dst.height));
+  }
+
+  Bitmap keyed(4, 2, kBlack);
+  src.set_pixel(1, 0, kWhite);
+  Canvas(keyed).stretch_draw(Rect{0, 0, 4, 2}, src, kWhite);
+  EXPECT_EQ(keyed.pixel(0, 0), src.pixel(0, 0));
+  EXPECT_EQ(keyed.pixel(1, 0), src.pixel(0, 0));  // 1 * 3 / 4 = 0
+  EXPECT_EQ(keyed.pixel(2, 0), kBlack);           // 2 * 3 / 4 = 1: the key
+  EXPECT_EQ(keyed.pixel(3, 0), src.pixel(2, 0));
+}
+
+// --- text --------------------------------------------------------------------------
+
+FontFace arial(int points, bool bold, bool antialias) {
+  FontFace f;
+  f.family = "Arial";
+  f.pixel_size = points_to_pixels(points);
+  f.bold = bold;
+  f.antialias = antialias;
+  return f;
+}
+
+TEST(Font, PointsAt96Dpi) {
+  EXPECT_EQ(points_to_pixels(8), 11);
+  EXPECT_EQ(points_to_pixels(10), 13);
+  EXPECT_EQ(points_to_pixels(12), 16);
+  EXPECT_EQ(points_to_pixels(30), 40);
+}
+
+TEST(Font, FamiliesResolveToTheirMetricCompatibleFaces) {
+  struct Case {
+    const char* family;
+    bool bold;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Arial", false, "LiberationSans-Regular"},
+      {"Arial", true, "LiberationSans-Bold"},
+      {"Courier New", true, "LiberationMono-Bold"},
+  };
+  for (const Case& c : cases) {
+    FontFace f;
+    f.family = c.family;
+    f.bold = c.bold;
+    EXPECT_NE(font_file(f).find(c.file), std::string::npos) << c.family << ": " << font_file(f);
+  }
+}
+
+TEST(Font, UnknownFamilyIsAnErrorNamingIt) {
+  FontFace f;
+  f.family = "No Such Family Trombix";
+  try {
+    text_size(f, "x");
+    FAIL() << "a fallback font was taken";
+  } catch (const FontNotFound& e) {
+    EXPECT_EQ(e.family(), "No Such Family Trombix");
+    EXPECT_NE(std::string(e.what()).find("No Such Family Trombix"), std::string::npos);
+  }
+}
+
+TEST(Font, MeasuredTextHasTheFontsLineHeight) {
+  const FontFace display = arial(30, true, false);
+  const FontMetrics m = font_metrics(display);
+  EXPECT_GT(m.height, 40);  // the line is taller than the 40 px character height
+  EXPECT_LT(m.height, 50);
+  const Size digits = text_size(display, "500.000");
+  EXPECT_EQ(digits.height, m.height);
+  EXPECT_GT(digits.width, text_size(display, "500").width);
+  EXPECT_EQ(text_size(display, "").width, 0);
+  const TextMask mask = render_text(display, "500.000");
+  EXPECT_EQ(mask.width, digits.width);
+  EXPECT_EQ(mask.height, digits.height);
+}
+
+TEST(Canvas, SolidTextHasOnlyTheTextColourAndItsBackground) {
+  Bitmap b(220, 60, kBack);
+  Canvas cnv(b);
+  cnv.font.family = "Arial";
+  cnv.font.set_points(30);
+  cnv.font.bold = true;
+  cnv.font.antialias = false;
+  cnv.font.color = rgb(224, 224, 0);
+  cnv.text_out(5, 3, "-2.147.483");
+  std::set<Color> colours;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) colours.insert(b.pixel(x, y));
+  EXPECT_EQ(colours, (std::set<Color>{kBack, rgb(224, 224, 0)}));
+
+  // Anti-aliased text of the same face does blend its edges.
+  Bitmap soft(220, 60, kBack);
+  Canvas sc(soft);
+  sc.font = cnv.font;
+  sc.font.antialias = true;
+  sc.text_out(5, 3, "-2.147.483");
+  std::set<Color> soft_colours;
+  for (int y = 0; y < soft.height(); ++y)
+    for (int x = 0; x < soft.width(); ++x) soft_colours.insert(soft.pixel(x, y));
+  EXPECT_GT(soft_colours.size(), 2u);
+}
+
+TEST(Canvas, TextInkLiesInItsCellAndAnOpaqueBackgroundFillsIt) {
+  Bitmap b(120, 40, kBlack);
+  Canvas cnv(b);
+  cnv.font.family = "Arial";
+  cnv.font.set_points(8);
+  cnv.font.color = kWhite;
+  cnv.font.antialias = false;
+  cnv.set_origin(Point{3, 2});
+  const Size cell = cnv.text_extent("3 von 9");
+  cnv.text_out(7, 5, "3 von 9");
+  const Rect ink = ink_box(b, kBlack);
+  const Rect expected_cell = Rect::from_size(10, 7, cell.width, cell.height);
+  EXPECT_FALSE(ink.empty());
+  EXPECT_EQ(ink.intersect(expected_cell), ink);
+  EXPECT_GT(ink.width(), cell.width / 2);  // a whole line, not a single glyph
+
+  Bitmap o(120, 40, kBlack);
+  Canvas oc(o);
+  oc.font = cnv.font;
+  oc.font.color = kRed;
+  oc.set_text_background(kWhite);
+  oc.text_out(10, 7, "3 von 9");
+  EXPECT_EQ(ink_box(o, kBlack), expected_cell);
+  EXPECT_EQ(pixels_of(o, kRed).size() + pixels_of(o, kWhite).size(),
+            static_cast<std::size_t>(cell.width * cell.height));
+}
+
+TEST(Canvas, TextClippedToTheClipRectangle) {
+  Bitmap b(200, 60, kBlack);
+  Canvas cnv(b);
+  cnv.font.set_points(30);
+  cnv.font.color = kWhite;
+  cnv.set_clip(Rect{20, 10, 60, 30});
+  cnv.text_out(0, 0, "88888");
+  const Rect ink = ink_box(b, kBlack);
+  EXPECT_FALSE(ink.empty());
+  EXPECT_EQ(ink.intersect(Rect{20, 10, 60, 30}), ink);
+}
+
+TEST(Canvas, RotatedTextIsTheCellTurnedAboutItsStart) {
+  const char* text = "ZEM-Software   V 1.4";
+  Bitmap flat(200, 30, kBlack);
+  Canvas fc(flat);
+  fc.font.set_points(10);
+  fc.font.color = rgb(96, 198, 0);
+  fc.font.antialias = false;
+  fc.text_out(0, 0, text);
+  const Size cell = fc.text_extent(text);
+
+  // Upward: (x, y) is the top-left corner of the text turned a quarter counter-clockwise,
+  // so the glyph tops face left and the text runs up from y.
+  const int x = 20;
+  const int y = 170;
+  Bitmap up(60, 200, kBlack);
+  Canvas uc(up);
+  uc.font = fc.font;
+  uc.font.escapement = 900;
+  uc.text_out(x, y, text);
+  const Rect box{x, y - cell.width + 1, x + cell.height, y + 1};
+  const Rect ink = ink_box(up, kBlack);
+  EXPECT_FALSE(ink.empty());
+  EXPECT_EQ(ink.intersect(box), ink);
+  for (int my = 0; my < cell.height; ++my)
+    for (int mx = 0; mx < cell.width; ++mx)
+      ASSERT_EQ(up.pixel(x + my, y - mx), flat.pixel(mx, my)) << mx << "," << my;
+  // The first letter is at the bottom.
+  const Rect z_ink = ink_box(flat, kBlack);
+  EXPECT_LE(ink.bottom, y + 1);
+  EXPECT_EQ(ink.bottom, y + 1 - z_ink.left);
+}
+
+}  // namespace
+}  // namespace trombix
