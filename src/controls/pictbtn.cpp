@@ -1,0 +1,426 @@
+#include "controls/pictbtn.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/font.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+
+namespace {
+
+constexpr Color kWhite = rgb(255, 255, 255);
+
+// Bytes of the UTF-8 sequence that starts with lead (1 for anything malformed).
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// The code point that starts at byte i of s.
+char32_t utf8_at(const std::string& s, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const std::size_t n = std::min(utf8_length(lead), s.size() - i);
+  if (n == 1) return lead;
+  char32_t c = lead & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return c;
+}
+
+char32_t upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+// Every picture button on the window, in the order of the element tree.
+void collect_buttons(Element& e, std::vector<TPictBtn*>& out) {
+  for (Element* child : e.children()) {
+    if (auto* btn = dynamic_cast<TPictBtn*>(child)) out.push_back(btn);
+    collect_buttons(*child, out);
+  }
+}
+
+}  // namespace
+
+TPictBtn::TPictBtn(Element& parent) : Element(parent) {
+  drawing_font_ = font_;
+  set_size(70, 20);
+  Resize();
+}
+
+TPictBtn::~TPictBtn() = default;
+
+// --- window description ---
+
+void TPictBtn::apply(const Props& p) {
+  loading_ = true;
+  if (p.bounds) set_bounds(*p.bounds);
+  if (p.cursor) set_cursor(*p.cursor);
+  if (p.CaptionLeft) SetCaptionLeft(*p.CaptionLeft);
+  if (p.CaptionTop) SetCaptionTop(*p.CaptionTop);
+  if (p.ShowAccelChar) SetShowAccelChar(*p.ShowAccelChar);
+  if (p.Transparency) SetTransparency(*p.Transparency);
+  if (p.PictType) SetPictType(*p.PictType);
+  if (p.DisabledFont) SetDisabledFont(*p.DisabledFont);
+  if (p.CaptionMove) SetCaptionMove(*p.CaptionMove);
+  if (p.AllowUp) SetAllowUp(*p.AllowUp);
+  // Down before Snap: a button described as down and latching starts down with the next
+  // release raising it.
+  if (p.Down) SetDown(*p.Down);
+  if (p.Snap) SetSnap(*p.Snap);
+  if (p.PictDown) SetPictDown(*p.PictDown);
+  if (p.PictUp) SetPictUp(*p.PictUp);
+  if (p.Group) SetGroup(*p.Group);
+  if (p.OnMouseMove) OnMouseMove = p.OnMouseMove;
+  if (p.OnMouseDown) OnMouseDown = p.OnMouseDown;
+  if (p.OnMouseUp) OnMouseUp = p.OnMouseUp;
+  if (p.OnClick) OnClick = p.OnClick;
+  if (p.Visible) SetVisible(*p.Visible);
+  if (p.Enabled) SetEnabled(*p.Enabled);
+  if (p.Caption) SetCaption(*p.Caption);
+  if (p.Color) SetColor(*p.Color);
+  if (p.Font) SetFont(*p.Font);
+  Loaded();
+}
+
+void TPictBtn::Loaded() {
+  loading_ = false;
+  drawing_font_ = font_;
+  Resize();
+}
+
+// --- properties ---
+
+void TPictBtn::SetCaptionLeft(int value) {
+  if (value == FCaptLeft) return;
+  FCaptLeft = value;
+  layoutcaption();
+}
+
+void TPictBtn::SetCaptionTop(int value) {
+  if (value == FCaptTop) return;
+  FCaptTop = value;
+  layoutcaption();
+}
+
+void TPictBtn::SetShowAccelChar(bool value) {
+  if (value == FAccel) return;
+  FAccel = value;
+  Flags = value ? kSingleLine : kSingleLine | kNoPrefix;
+  layoutcaption();
+}
+
+void TPictBtn::SetTransparency(bool value) {
+  if (value == FTrans) return;
+  FTrans = value;  // opaque() follows
+  invalidate();
+}
+
+void TPictBtn::SetPictType(TPicts value) {
+  if (value == FGlyph) return;
+  FGlyph = value;
+  switch (value) {
+    case pbOne: FG = 1; break;
+    case pbOver:
+    case pbNotEnabled: FG = 2; break;
+    case pbAll: FG = 3; break;
+  }
+  Resize();
+}
+
+void TPictBtn::SetDisabledFont(trombix::Color value) {
+  if (value == FNot) return;
+  FNot = value;
+  if (!enabled()) invalidate();
+}
+
+void TPictBtn::SetCaptionMove(bool value) { FMove = value; }
+
+void TPictBtn::SetAllowUp(bool value) { FDesp = value; }
+
+void TPictBtn::SetDown(bool value) {
+  if (value == FDown) return;
+  applydown(value);
+  if (value && FGrup != 0) releasegroup();
+}
+
+void TPictBtn::SetSnap(bool value) {
+  if (value == FRast) return;
+  FRast = value;
+  if (!value) {
+    // Leaves the group without raising anyone else, and stops being down.
+    FGrup = 0;
+    FZ = false;
+    FDown = false;
+  }
+  invalidate();
+}
+
+void TPictBtn::SetPictDown(const Bitmap& value) {
+  FBu = value;
+  Resize();
+}
+
+void TPictBtn::SetPictUp(const Bitmap& value) {
+  FBo = value;
+  Resize();
+}
+
+void TPictBtn::SetGroup(std::uint8_t value) {
+  if (value == FGrup) return;
+  FGrup = value;
+  if (value != 0) FRast = true;  // a grouped button always latches
+  if (FDown) releasegroup();
+}
+
+void TPictBtn::SetCaption(const std::string& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  invalidate();
+  layoutcaption();
+}
+
+void TPictBtn::SetColor(trombix::Color value) {
+  if (value == color_) return;
+  color_ = value;
+  invalidate();
+}
+
+void TPictBtn::SetFont(const trombix::Font& value) {
+  font_ = value;
+  // While a description is applied the drawing font waits for Loaded().
+  if (!loading_) drawing_font_ = font_;
+  layoutcaption();
+}
+
+void TPictBtn::set_enabled(bool value) {
+  Element::set_enabled(value);
+  pickframe();
+}
+
+// --- pictures, frames and the caption ---
+
+std::optional<trombix::Color> TPictBtn::pixelat(int x, int y) const {
+  if (!FBo.empty()) {
+    if (!FBo.contains(x, y)) return std::nullopt;
+    return FBo.pixel(x, y);
+  }
+  if (FBu.empty()) return kWhite;
+  if (!FBu.contains(x, y)) return std::nullopt;
+  return FBu.pixel(x, y);
+}
+
+bool TPictBtn::hitat(int x, int y) const {
+  if (!FTrans) return true;
+  const std::optional<trombix::Color> c = pixelat(x, y);
+  return !(c && *c == FTc);
+}
+
+bool TPictBtn::inside_at(int x, int y) const {
+  // Both ends included: a captured pointer on the right or bottom edge line still counts.
+  if (x < 0 || y < 0 || x > width() || y > height()) return false;
+  return no_pictures() || hitat(x, y);
+}
+
+void TPictBtn::pickframe() {
+  const int w = width();
+  const bool on = enabled();
+  switch (FGlyph) {
+    case pbOne: Fleft = 0; break;
+    case pbOver: Fleft = on && FDrin ? w : 0; break;
+    case pbNotEnabled: Fleft = on ? 0 : w; break;
+    case pbAll: Fleft = !on ? 2 * w : (FDrin ? w : 0); break;
+  }
+  invalidate();
+}
+
+void TPictBtn::applydown(bool v) {
+  FDown = v;
+  if (FRast) FZ = v;
+  invalidate();
+}
+
+void TPictBtn::releasegroup() {
+  if (FGrup == 0) return;
+  std::vector<TPictBtn*> buttons;
+  collect_buttons(window().client(), buttons);
+  for (TPictBtn* other : buttons) {
+    if (other != this && other->FGrup == FGrup && other->FDown) other->applydown(false);
+  }
+}
+
+void TPictBtn::setinside(bool v) {
+  FDrin = v;
+  pickframe();
+}
+
+void TPictBtn::Resize() {
+  // Sizing the button to its picture reports a resize again; that one has nothing to add.
+  if (resizing_) return;
+  resizing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{resizing_};
+  if (!FBo.empty()) {
+    sizefrom(FBo);
+  } else if (!FBu.empty()) {
+    sizefrom(FBu);
+  } else {
+    set_size(std::max(width(), 20), std::max(height(), 10));
+    FTc = kWhite;
+    layoutcaption();
+    pickframe();
+  }
+}
+
+void TPictBtn::sizefrom(const Bitmap& p) {
+  set_size(p.width() / FG, p.height());
+  FTc = *pixelat(0, 0);
+  layoutcaption();
+  pickframe();
+}
+
+void TPictBtn::layoutcaption() {
+  const std::size_t amp = caption_.find('&');
+  Fp = amp == std::string::npos ? 0 : static_cast<std::int32_t>(amp) + 1;
+  std::string measured = caption_;
+  if (FAccel) {
+    // A lone ampersand would prefix nothing; it gets a blank to prefix.
+    if (caption_ == "&") {
+      SetCaption("& ");
+      return;
+    }
+    if (Fp > 0) measured.erase(amp, 1);
+  }
+  // An empty caption is never drawn; it needs no font.
+  const Size t = caption_.empty() ? Size{} : text_size(drawing_font_.face(), measured);
+  const int x = FCaptLeft < -t.width ? (width() - t.width) / 2 : FCaptLeft;
+  const int y = FCaptTop < -t.height ? (height() - t.height) / 2 : FCaptTop;
+  FTs = Point{x, y};
+  FRect = Rect{x, y, x + width(), y + height()};
+  invalidate();
+}
+
+void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
+  canvas.set_text_background(std::nullopt);
+  canvas.font = drawing_font_;
+  if (enabled()) {
+    canvas.font.color = font_.color;
+    if (FDown && FMove) r = r.offset(1, 1);
+  } else {
+    canvas.font.color = FNot;
+  }
+  std::string shown = caption_;
+  std::optional<std::size_t> underlined;  // byte index in shown
+  if (!(Flags & kNoPrefix) && Fp > 0) {
+    const auto amp = static_cast<std::size_t>(Fp - 1);
+    shown.erase(amp, 1);
+    // "&&" is a literal ampersand; a final "&" prefixes nothing.
+    if (amp < shown.size() && caption_[amp + 1] != '&') underlined = amp;
+  }
+  canvas.text_out(r.left, r.top, shown);
+  if (underlined) {
+    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(shown[*underlined])),
+                                   shown.size() - *underlined);
+    const FontFace& face = canvas.font.face();
+    const int x0 = r.left + text_size(face, shown.substr(0, *underlined)).width;
+    const int cw = text_size(face, shown.substr(*underlined, n)).width;
+    const int y = r.top + font_metrics(face).ascent + 1;
+    canvas.pen = Pen{canvas.font.color, 1};
+    canvas.move_to(x0, y);
+    canvas.line_to(x0 + cw, y);
+  }
+}
+
+void TPictBtn::paint(Canvas& canvas) {
+  const Bitmap* pic = FDown ? (FBu.empty() ? &FBo : &FBu) : (FBo.empty() ? &FBu : &FBo);
+  if (!pic->empty()) {
+    // The strip is moved left so that the chosen frame fills the button.
+    if (FTrans) {
+      canvas.draw_transparent(-Fleft, 0, *pic, *pixelat(0, 0));
+    } else {
+      canvas.draw(-Fleft, 0, *pic);
+    }
+  } else {
+    canvas.brush = Brush::solid(FTrans ? color_ : kWhite);
+    canvas.fill_rect(Rect::from_size(0, 0, width(), height()));
+  }
+  if (!caption_.empty()) drawcaption(canvas, FRect);
+}
+
+// --- pointer and keys ---
+
+void TPictBtn::mouse_down(MouseButton button, ShiftState shift, Point local) {
+  // The press point is where the pointer is, whether or not a move told us so first (the
+  // button may have been shown or enabled under a still pointer).
+  if (enabled()) {
+    const bool in = inside_at(local.x, local.y);
+    if (in != FDrin) setinside(in);
+  }
+  const bool accepted =
+      (button == MouseButton::Left && hitat(local.x, local.y) && enabled()) || no_pictures();
+  if (!accepted) return;
+  SetDown(true);  // through the setter, so the rest of a group goes up
+  invalidate();
+  if (OnMouseDown) OnMouseDown(button, shift, local.x, local.y);
+}
+
+void TPictBtn::mouse_move(ShiftState shift, Point local) {
+  if (!enabled()) return;
+  const bool in = inside_at(local.x, local.y);
+  if (in != FDrin) setinside(in);
+  if (FDrin && OnMouseMove) OnMouseMove(shift, local.x, local.y);
+}
+
+void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
+  if (enabled()) {
+    const bool in = inside_at(local.x, local.y);
+    if (in != FDrin) setinside(in);
+  }
+  // A push button always comes up again, also over a see-through pixel; a latching button
+  // changes only when released inside its shape. A grouped button stays down unless AllowUp.
+  const bool accepted = (button == MouseButton::Left && (FDrin || !FRast) && FDown && enabled() &&
+                         (FGrup == 0 || FDesp)) ||
+                        no_pictures();
+  if (!accepted) return;
+  SetDown(FZ);
+  if (FRast) FZ = !FZ;
+  invalidate();
+  FYes = FDrin;
+  Click();
+  if (OnMouseUp) OnMouseUp(button, shift, local.x, local.y);
+}
+
+void TPictBtn::mouse_leave() {
+  if (FDrin) {
+    FDrin = false;
+    pickframe();
+  }
+  Element::mouse_leave();
+}
+
+void TPictBtn::Click() {
+  // Cleared first: a handler that pumps events must not see a click still pending.
+  if (std::exchange(FYes, false) && OnClick) OnClick();
+}
+
+bool TPictBtn::dialog_char(char32_t ch) {
+  if (!enabled() || !FAccel || Fp <= 0) return false;
+  const auto after = static_cast<std::size_t>(Fp);
+  if (after >= caption_.size()) return false;  // a final "&" has no character to match
+  if (upper(utf8_at(caption_, after)) != upper(ch)) return false;
+  // An accelerator never raises an error box: whatever fails here is dropped.
+  try {
+    window().set_focus(this);
+  } catch (...) {
+  }
+  FYes = true;
+  try {
+    Click();
+  } catch (...) {
+  }
+  return true;
+}
+
+}  // namespace trombix
