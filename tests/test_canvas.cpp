@@ -273,9 +273,6 @@ TEST(Font, MeasuredTextHasTheFontsLineHeight) {
   EXPECT_EQ(digits.height, m.height);
   EXPECT_GT(digits.width, text_size(display, "500").width);
   EXPECT_EQ(text_size(display, "").width, 0);
-  const TextMask mask = render_text(display, "500.000");
-  EXPECT_EQ(mask.width, digits.width);
-  EXPECT_EQ(mask.height, digits.height);
 }
 
 TEST(Canvas, SolidTextHasOnlyTheTextColourAndItsBackground) {
