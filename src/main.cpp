@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/sdl/sdl_platform.h"
+#include "highscore/form2.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -13,6 +14,8 @@ int main() {
     SdlPlatform platform;
     EventLoop loop(platform);
     TForm1 form1(loop);
+    TForm2 form2(loop, form1.id());
+    form1.Form2 = &form2;
     loop.on_quit = [&form1] { form1.close(); };
     form1.show();
     loop.wait_until([&form1] { return form1.closed(); });

@@ -24,6 +24,7 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
   EXPECT_EQ(native->position(), (Point{(1920 - 899) / 2, (1080 - 650) / 2}));
 
   const Bitmap tile = load_picture("hig");
+  const Bitmap& background = form.hig.picture();
   const Bitmap& shown = native->screen();
   ASSERT_EQ(shown.width(), 899);
   ASSERT_EQ(shown.height(), 650);
@@ -31,7 +32,7 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
   // tiles at the right and bottom edges.
   for (int y : {8, 79, 80, 81, 333, 641}) {
     for (int x : {8, 79, 80, 160, 401, 890}) {
-      EXPECT_EQ(shown.pixel(x, y), tile.pixel(x % tile.width(), y % tile.height())) << x << "," << y;
+      EXPECT_EQ(background.pixel(x, y), tile.pixel(x % tile.width(), y % tile.height())) << x << "," << y;
     }
   }
   // The frame: raised (light top and left, shadow right and bottom), then sunken inside it.

@@ -46,8 +46,27 @@ class PlatformWindow {
   // vertical sync.
   virtual void present(const Bitmap& back_buffer) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
+  // Starts the interactive move of the window by the pointer, as a drag of a title bar with
+  // that button would.
+  virtual void begin_move(MouseButton button) = 0;
   // Keeps the pointer inside a rectangle of the client area; empty lifts the confinement.
   virtual void confine_pointer(std::optional<Rect> client_rect) = 0;
+};
+
+// Sound effects and the drum roll. Failures are silent: a missing device or file leaves the
+// game running without sound.
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  // Plays the WAVE resource of that name; with wait the call returns when it has ended.
+  // Starting an effect stops the one still playing.
+  virtual void play_effect(std::string_view resource, bool wait) = 0;
+  // The drum roll, a Standard MIDI file: open (closing one still open), start from the
+  // beginning without waiting, change the tempo in beats per minute, close.
+  virtual void music_open(const std::string& path) = 0;
+  virtual void music_play() = 0;
+  virtual void music_tempo(int bpm) = 0;
+  virtual void music_close() = 0;
 };
 
 // Everything the toolkit and the game need of the operating system.
@@ -77,6 +96,8 @@ class Platform {
   virtual bool left_button_held() = 0;
   // A pointer shape from a 32 x 32 picture resource with transparency and its hot spot.
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
+
+  virtual SoundDevice& sound() = 0;
 };
 
 }  // namespace trombix

@@ -1,38 +1,406 @@
+// The main window: creation, layout and painting of the machine.
 #include "window/form1.h"
 
+#include <string>
+
+#include "core/format.h"
 #include "platform/resources.h"
-#include "toolkit/canvas.h"
+#include "toolkit/event_loop.h"
 #include "window/imageops.h"
 
 namespace trombix {
 
 namespace {
+
 WindowOptions main_window_options() {
   WindowOptions o;
   o.title = TForm1::kCaption;
-  o.size = TForm1::kClientSize;
+  // The width is corrected by the layout: the palette's right edge plus the reels' margin.
+  o.size = Size{900, 650};
   return o;
 }
+
+Font arial(int points, bool bold, Color color) {
+  Font f;
+  f.family = "Arial";
+  f.set_points(points);
+  f.bold = bold;
+  f.color = color;
+  return f;
+}
+
 }  // namespace
 
-TForm1::TForm1(EventLoop& loop) : Window(loop, main_window_options()), hig(client()) {
+TForm1::TForm1(EventLoop& loop)
+    : Window(loop, main_window_options()),
+      snd(m, loop.platform().sound()),
+      hig(client()), rahmen1(client()), rahmen2(client()), rahmen3(client()),
+      hebel(client()), hebelu(client()),
+      Image1(client()), Image2(client()), Image3(client()),
+      knopf1(client()), knopf2(client()), knopf3(client()),
+      pb1(client()),
+      Feld1(client()), Feld2(client()), Feld3(client()),
+      innen1(client()), innen2(client()), innen3(client()),
+      pb2(client()),
+      fach(client()), mille(client()), anzeige(client()), gewonnen(client()),
+      frage1(client()), frage2(client()), frage3(client()),
+      fach2(client()), Label1(client()), Label2(client()),
+      winner(client()), Image5(client()), verloren(client()), grins(client()),
+      Label3(client()),
+      winn2(client()), Image8(client()), stn(client()), Image6(client()),
+      noben(client()), nunten(client()), info(client()), aus(client()), mini(client()),
+      nochmal(client()), liste(client()), lsp(client()),
+      hlp(client()), regi(hlp),
+      Panel1(client()), Image4(Panel1),
+      Timer1(loop), Timer2(loop), Timer3(loop), Timer4(loop), Timer5(loop), Timer6(loop), Timer7(loop),
+      higcanvas_(hig.edit_picture()) {
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+Timer& TForm1::reeltimer(int k) { return k == 0 ? Timer1 : k == 1 ? Timer2 : Timer3; }
+Image& TForm1::reelimage(int k) { return k == 0 ? Image1 : k == 1 ? Image2 : Image3; }
+Image& TForm1::knopf(int k) { return k == 0 ? knopf1 : k == 1 ? knopf2 : knopf3; }
+Image& TForm1::feld(int k) { return k == 0 ? Feld1 : k == 1 ? Feld2 : Feld3; }
+Image& TForm1::innen(int k) { return k == 0 ? innen1 : k == 1 ? innen2 : innen3; }
+Image& TForm1::frage(int k) { return k == 0 ? frage1 : k == 1 ? frage2 : frage3; }
+
+void TForm1::makeimg(Image& img, int links) {
+  img.set_position(links, 221);
+  img.set_picture(Bitmap(160, 122));
+}
+
+void TForm1::placeoverlay(Image& img, int left) {
+  img.set_position(left, 462);
+  img.hide();
+  img.set_picture(Bitmap(160, 120));
+}
+
+void TForm1::FormCreate() {
   set_color(rgb(0, 128, 0));
+  loop().on_restore = [this] { snd.ger("butt", 1); };
   register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
   register_cursor(kArrow, "dfl", Point{0, 0});
+
+  const Bitmap fld = load_picture("fld");
+  for (int k = 0; k < kReels; ++k) feld(k).set_picture(fld);
+
+  for (Bitmap& strip : reelstrip) strip.resize(160, 1360);
+  palettesource.resize(160, 1080);
+  pb1.set_picture(Bitmap(160, 480));
+  pb2.set_picture(Bitmap(160, 480));
+
+  rahmen1.set_picture(load_picture("form1/rahmen1"));
+  pb1font_ = arial(8, false, 0);
+  pb1pen_ = rahmen1.picture().pixel(1, 1);
+
+  workbitmap.resize(160, 120);
+  {
+    Canvas c(palettesource);
+    for (int i = 0; i < 9; ++i) c.draw(0, 120 * i, load_picture("o" + std::to_string(i + 1)));
+  }
+  higru(palettesource);
+  makepb1();
+
+  for (int k = 0; k < kReels; ++k) m.reelwrap[k] = 1200 - m.reelstep[k];
+  makeimg(Image1, 50);
+  makeimg(Image2, 247);
+  makeimg(Image3, 444);
+  makestrips();
+
+  // The resting reels.
+  m.reelpos = {1200, 600, 1080};
+  for (int k = 0; k < kReels; ++k) {
+    mach(reelstrip[k], workbitmap, m.reelpos[k]);
+    Canvas c(reelimage(k).edit_picture());
+    c.draw(0, 1, workbitmap);
+    reelimage(k).picture_changed();
+  }
+
+  kn_ = load_picture("kn");
+  kno_ = load_picture("kno");
+  knu_ = load_picture("knu");
+  rahmen2.set_picture(rahmen1.picture());
+  rahmen3.set_picture(rahmen1.picture());
+  knopf1.set_picture(load_picture("form1/knopf1"));
+  knopf2.set_picture(knopf1.picture());
+  knopf3.set_picture(knopf1.picture());
+  frage1.set_picture(load_picture("form1/frage1"));
+  frage2.set_picture(frage1.picture());
+  frage3.set_picture(frage1.picture());
+
+  makebuttons();
+  layout();
+
+  // Event bindings.
+  hebel.on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { hebelMouseDown(b, s, x, y); };
+  hebel.on_mouse_move = [this](ShiftState s, int x, int y) { hebelMouseMove(s, x, y); };
+  hebel.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { hebelMouseUp(b, s, x, y); };
+  for (int k = 0; k < kReels; ++k) {
+    knopf(k).on_mouse_down = [this, k](MouseButton, ShiftState, int, int) { knopfMouseDown(k); };
+    knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { knopfMouseUp(k); };
+    reeltimer(k).on_tick = [this, k] { reeltick(k); };
+  }
+  for (Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
+    bg->on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { higMouseDown(b, s, x, y); };
+  }
+  Timer4.on_tick = [this] { Timer4Timer(); };
+  Timer5.on_tick = [this] { makezeit(); };
+  Timer6.on_tick = [this] { Timer6Timer(); };
+}
+
+// The picture buttons, with their settings applied in the order a window description gives.
+void TForm1::makebuttons() {
+  auto props = [](const char* name, TPicts type) {
+    TPictBtn::Props p;
+    p.cursor = kHand;
+    p.PictType = type;
+    p.PictDown = load_picture(std::string("form1/") + name + "_down");
+    p.PictUp = load_picture(std::string("form1/") + name + "_up");
+    return p;
+  };
+  auto press = [this](MouseButton b, ShiftState s, int x, int y) { infoMouseDown(b, s, x, y); };
+
+  TPictBtn::Props p = props("mini", pbNotEnabled);
+  p.OnMouseDown = press;
+  p.OnClick = [this] { miniClick(); };
+  mini.apply(p);
+
+  p = props("noben", pbNotEnabled);
+  p.OnClick = [this] { nobenClick(); };
+  noben.apply(p);
+
+  p = props("nunten", pbNotEnabled);
+  p.Enabled = false;
+  p.OnClick = [this] { nuntenClick(); };
+  nunten.apply(p);
+
+  p = props("info", pbNotEnabled);
+  p.ShowAccelChar = false;
+  p.OnMouseDown = press;
+  p.OnClick = [this] { infoClick(); };
+  info.apply(p);
+
+  p = props("aus", pbNotEnabled);
+  p.OnClick = [this] { ausClick(); };
+  aus.apply(p);
+
+  p = props("nochmal", pbOne);
+  p.Visible = false;
+  p.OnMouseDown = [this](MouseButton, ShiftState, int, int) { nochmalMouseDown(); };
+  p.OnClick = [this] { nochmalClick(); };
+  nochmal.apply(p);
+
+  p = props("liste", pbNotEnabled);
+  p.OnMouseDown = press;
+  p.OnClick = [this] { listeClick(); };
+  liste.apply(p);
+
+  // The speaker starts pressed, sound on, until the settings say otherwise.
+  p = props("lsp", pbOne);
+  p.Snap = true;
+  p.AllowUp = true;
+  p.Down = true;
+  p.OnMouseUp = [this](MouseButton, ShiftState, int, int) { lspMouseUp(); };
+  lsp.apply(p);
+}
+
+// Every element in its place, row by row; each rule uses only elements placed before it.
+void TForm1::layout() {
+  rahmen1.set_position(31, 196);
+  rahmen2.set_position(rahmen1.right(), rahmen1.top());
+  rahmen3.set_position(rahmen2.right(), rahmen1.top());
+  for (Image* r : {&rahmen1, &rahmen2, &rahmen3}) r->set_cursor(kArrow);
+
+  hebel.set_picture(load_picture("form1/hebel"));
+  hebel.set_position(rahmen3.right(), rahmen1.top() - 109);
+  hebel.set_transparent(true);
+  hebel.set_cursor(kArrow);
+  hebelu.set_picture(load_picture("form1/hebelu"));
+  hebelu.set_position(hebel.left(), hebel.bottom() - hebelu.height());
+  hebelu.set_transparent(true);
+  hebelu.set_cursor(kArrow);
+  hebelu.hide();
+
+  for (int k = 0; k < kReels; ++k) {
+    reelimage(k).set_cursor(kArrow);
+    knopf(k).set_position(reelimage(k).left() + (160 - 60) / 2, 384);
+    knopf(k).set_transparent(true);
+    knopf(k).set_cursor(kArrow);
+  }
+
+  pb1.set_position(708, 118);
+  pb1.set_cursor(kHand);
+
+  // The client width follows from the palette and the reels' margin.
+  set_client_size(Size{pb1.right() + rahmen1.left(), 650});
+
+  Feld1.set_position(48, 460);
+  Feld2.set_position(245, 460);
+  Feld3.set_position(442, 460);
+  for (int k = 0; k < kReels; ++k) feld(k).set_cursor(kArrow);
+
+  Panel1.set_bounds(Rect::from_size(0, 0, 160, 120));
+  Panel1.set_color(rgb(128, 64, 0));
+  Panel1.hide();
+  Panel1.set_cursor(kHand);
+  Image4.set_picture(Bitmap(160, 120));
+  Image4.set_position(0, 0);
+  Image4.set_cursor(kHand);
+
+  placeoverlay(innen1, 50);
+  placeoverlay(innen2, 247);
+  placeoverlay(innen3, 444);
+  for (int k = 0; k < kReels; ++k) innen(k).set_cursor(kArrow);
+
+  hig.set_position(0, 0);
   hig.set_cursor(kArrow);
   paintbackground();
+
+  pb2.set_position(pb1.left(), pb1.top());
+  pb2.hide();
+  pb2.set_cursor(kArrow);
+
+  fach.set_picture(load_picture("form1/fach"));
+  fach.set_position(rahmen3.right() - fach.width(), 106);
+  fach.set_cursor(kArrow);
+  mille.set_picture(load_picture("form1/mille"));
+  mille.set_position(rahmen3.right() - mille.width(), 27);
+  mille.set_transparent(true);
+  mille.set_cursor(kArrow);
+
+  // The balance display lies over its plate; its fill colour is see-through.
+  anzeige.set_picture(Bitmap(fach.width(), fach.height(), rgb(1, 0, 0)));
+  anzeige.set_position(fach.left(), fach.top());
+  anzeige.set_cursor(kArrow);
+  anzeigefont_ = arial(30, true, 0);
+  anzeigefont_.antialias = false;
+  makesumme(kRedrawOnly);
+
+  gewonnen.set_picture(load_picture("form1/gewonnen"));
+  gewonnen.set_position(rahmen2.left() + 30, 80);
+  gewonnen.set_transparent(true);
+  gewonnen.hide();
+  gewonnen.set_cursor(kArrow);
+
+  for (int k = 0; k < kReels; ++k) {
+    frage(k).set_position(feld(k).left() + 35, Feld1.top() + 12);
+    frage(k).set_transparent(true);
+    frage(k).hide();
+  }
+
+  fach2.set_picture(load_picture("form1/fach2"));
+  fach2.set_position(rahmen1.left(), fach.top());
+  fach2.set_cursor(kArrow);
+  Label1.set_transparent(true);
+  Label1.set_font(arial(30, true, rgb(0, 0, 0)));
+  Label1.set_text("00:00:00");
+  Label1.set_position(fach2.left() + 22, fach.top() + 6);
+  Label2.set_transparent(true);
+  Label2.set_font(arial(30, true, rgb(255, 187, 119)));
+  Label2.set_text("00:00:00");
+  Label2.set_position(Label1.left() - 3, Label1.top() - 3);
+
+  winner.set_picture(load_picture("form1/winner"));
+  winner.set_position(gewonnen.left() + (133 - 198) / 2, mille.top());
+  winner.set_transparent(true);
+  winner.hide();
+  winner.set_cursor(kArrow);
+
+  nochmal.set_bounds(Rect::from_size(fach.right() - 126, mille.top() - 2, 126, 41));
+  Image5.set_picture(load_picture("form1/Image5"));
+  Image5.set_position(nochmal.left() - Image5.width() - 18, 30);
+  Image5.set_transparent(true);
+  Image5.hide();
+  Image5.set_cursor(kArrow);
+
+  verloren.set_picture(load_picture("form1/verloren"));
+  verloren.set_position(fach2.right() + (fach.left() - fach2.right() - verloren.width()) / 2, fach.top() - 7);
+  verloren.set_transparent(true);
+  verloren.hide();
+  verloren.set_cursor(kArrow);
+  grins.set_picture(load_picture("form1/grins"));
+  grins.set_position(verloren.left(), verloren.top() + 1);
+  grins.set_transparent(true);
+  grins.hide();
+  grins.set_cursor(kArrow);
+
+  Label3.set_transparent(true);
+  Label3.set_font(arial(30, true, label3color_));
+  Label3.set_top(fach.top() + 4);
+  Label3.hide();
+
+  winn2.set_picture(load_picture("form1/winn2"));
+  winn2.set_bounds(winner.bounds());
+  winn2.set_transparent(true);
+  winn2.hide();
+  winn2.set_cursor(kArrow);
+
+  info.set_bounds(Rect::from_size(rahmen1.left(), 20, 42, 41));
+  aus.set_bounds(Rect::from_size(client_size().width - 42 - info.left(), info.top(), 42, 41));
+  mini.set_bounds(Rect::from_size(aus.left() - 42 - 2, aus.top(), 42, 41));
+  liste.set_bounds(Rect::from_size(info.right() + 2, info.top(), 42, 41));
+  lsp.set_bounds(Rect::from_size(liste.right() + 2, liste.top(), 42, 41));
+  noben.set_bounds(Rect::from_size(pb1.left() + (160 - 32) / 2, pb1.top() - 17 - 12, 32, 17));
+  nunten.set_bounds(Rect::from_size(noben.left(), pb1.bottom() + 12, 32, 17));
+
+  hlp.set_bounds(Rect::from_size(nochmal.left() - 19, 14, 39, 39));
+  regi.set_picture(load_picture("form1/regi"));
+  regi.set_position(0, 0);
+  regi.set_cursor(kArrow);
+  hlp.hide();
+
+  Image8.set_picture(load_picture("form1/Image8"));
+  Image8.set_position(198, 606);
+  Image8.set_transparent(true);
+  Image8.set_cursor(kArrow);
+
+  stn.set_stretch(true);
+  stn.set_picture(load_picture("form1/stn"));
+  stn.set_size(120, 120);
+  stn.set_transparent(true);
+  stn.hide();
+
+  sterne();
+  hlp.set_shape(makeregion(regi.picture(), rgb(0, 0, 0)));
+
+  // The version text runs upward along the left side of the palette.
+  rotatefont(higcanvas_, 90);
+  Font version = higcanvas_.font;
+  version.family = "Arial";
+  version.set_points(10);
+  version.color = rgb(96, 198, 0);
+  higcanvas_.font = version;
+  higcanvas_.set_text_background(std::nullopt);
+  higcanvas_.text_out(pb1.left() - 22, pb1.bottom(), "ZEM-Software   V 1.4");
+  hig.picture_changed();
+
+  Image6.set_picture(regi.picture());
+  Image6.set_transparent(true);
+  Image6.hide();
 }
 
 // The felt tile repeated from the top-left corner, framed by a raised and a sunken green
-// edge of 4 pixels each.
+// edge of 4 pixels each, and the palette's frame.
 void TForm1::paintbackground() {
   Bitmap& picture = hig.edit_picture();
-  picture.resize(kClientSize.width, kClientSize.height);
-  Canvas canvas(picture);
-  canvas.brush = Brush::pattern(load_picture("hig"));
-  canvas.fill_rect(Rect::from_size(0, 0, picture.width(), picture.height()));
-  border(canvas, rgb(0, 153, 0), rgb(0, 68, 0), true, 4);
+  picture.resize(client_size().width, client_size().height);
+  higcanvas_.reset_clip();
+  higcanvas_.brush = Brush::pattern(load_picture("hig"));
+  higcanvas_.fill_rect(Rect::from_size(0, 0, picture.width(), picture.height()));
+  border(higcanvas_, rgb(0, 153, 0), rgb(0, 68, 0), true, 4);
+  higcanvas_.brush = Brush::clear();
+  higcanvas_.pen.width = 4;
+  drum(true);
   hig.picture_changed();
+}
+
+bool TForm1::close_query() { return aus.Enabled(); }
+
+void TForm1::on_close() {
+  snd.musicclose();
+  confine_pointer(std::nullopt);
 }
 
 }  // namespace trombix

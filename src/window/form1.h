@@ -1,10 +1,27 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/pictbtn.h"
+#include "core/machine.h"
+#include "sound/sound.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
 #include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/panel.h"
+#include "toolkit/timer.h"
 #include "toolkit/window.h"
 
 namespace trombix {
 
-// The main window: the machine.
+class TForm2;
+
+// The main window: the machine. It owns the machine state and every element of the machine,
+// and its methods are the game's handlers and operations.
 class TForm1 : public Window {
  public:
   // The caption by which a second start finds the running copy: a no-break space each side.
@@ -15,11 +32,151 @@ class TForm1 : public Window {
   static constexpr CursorShape kHand = 100;
 
   explicit TForm1(EventLoop& loop);
+  ~TForm1() override;
 
+  Machine m;
+  Sound snd;
+
+  // --- elements, in the order they lie on top of each other (the last on top) ---
   Image hig;  // the background picture, as big as the client area
+  Image rahmen1, rahmen2, rahmen3;
+  Image hebel, hebelu;
+  Image Image1, Image2, Image3;
+  Image knopf1, knopf2, knopf3;
+  Image pb1;
+  Image Feld1, Feld2, Feld3;
+  Image innen1, innen2, innen3;
+  Image pb2;
+  Image fach, mille, anzeige, gewonnen;
+  Image frage1, frage2, frage3;
+  Image fach2;
+  Label Label1, Label2;
+  Image winner, Image5, verloren, grins;
+  Label Label3;
+  Image winn2, Image8, stn, Image6;
+  TPictBtn noben, nunten, info, aus, mini, nochmal, liste, lsp;
+  Panel hlp;
+  Image regi;
+  Panel Panel1;
+  Image Image4;
+
+  Timer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7;
+
+  // --- the spin cycle ---
+  void druck();
+  void hhoch();
+  void s15();
+  bool alle() const;
+  bool alle3() const;
+  void Timer4Timer();
+  void nochmalClick();
+  void nochmalMouseDown();
+  void enablewindowbuttons();
+
+  // --- reels and stop buttons ---
+  void makestrips();
+  // One tick of reel k (0..2): Timer1Timer .. Timer3Timer.
+  void reeltick(int k);
+  void knopfMouseDown(int k);
+  void knopfMouseUp(int k);
+  // The release of stop button k: its reel's stop request.
+  void up(int k);
+  void machknopf();
+  void notknopf();
+
+  // --- lever and pointer feedback ---
+  void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void hebelMouseMove(ShiftState shift, int x, int y);
+  void hebelMouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void mkursor(int x, int y);
+  void kursor();
+  void akursor();
+  bool keystate(int vk);
+
+  // --- bookings and the balance display ---
+  bool makesumme(std::int32_t v);
+  void Timer6Timer();
+  void l34visible(bool b);
+  void grau();
+  void drum(bool en);
+  void sterne();
+
+  // --- side bets ---
+  void makepb1();
+  void notinnen();
+  void notfrage();
+  void enddrag();
+  bool fruitdrag = false;
+
+  void nobenClick();
+  void nuntenClick();
+
+  // --- payouts ---
+  int gewinn();
+  int gleiche();
+  void zwischensumme(std::int32_t v);
+  bool makestern(int w);
+  void Timer7Timer();
+  void Timery();
+
+  // --- the game clock and the end of a game ---
+  void makezeit();
+  void zeitende();
+  void amende();
+  void winstep();
+  int wincount = 0;
+  int blinkcount = 0;
+
+  // --- the window's own buttons ---
+  void infoMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void miniClick();
+  void infoClick();
+  void listeClick();
+  void ausClick();
+  void lspMouseUp();
+
+  // The high-score window, shown when a game is won and by the list button.
+  TForm2* Form2 = nullptr;
+
+  // The star start positions, top-left corners of a 66 x 66 star, per slot.
+  std::array<Point, 6> starpos{};
+
+  // Where the three reels turn and rest.
+  Timer& reeltimer(int k);
+  Image& reelimage(int k);
+  Image& knopf(int k);
+  Image& feld(int k);
+  Image& innen(int k);
+  Image& frage(int k);
+
+ protected:
+  bool close_query() override;
+  void on_close() override;
 
  private:
+  void FormCreate();
+  void layout();
   void paintbackground();
+  void makeimg(Image& img, int links);
+  void placeoverlay(Image& img, int left);
+  void makebuttons();
+
+  // Bitmaps the machine works on, owned from start-up to the end.
+  std::array<Bitmap, kReels> reelstrip;
+  Bitmap palettesource;
+  Bitmap workbitmap;
+  Bitmap kn_, kno_, knu_;
+  Canvas higcanvas_;  // the background picture's surface with its pen and font
+  Font pb1font_;
+  Color pb1pen_ = 0;
+
+  // The roll of the balance display.
+  std::string oldtext, newtext;
+  int oldwidth = 0, newwidth = 0, oldy = 0, newy = 0;
+  Font anzeigefont_;
+  Color label3color_ = rgb(0, 242, 0);
+  bool losing_ = false;
 };
 
 }  // namespace trombix

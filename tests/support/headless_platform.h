@@ -13,6 +13,22 @@ namespace trombix::testing {
 
 class HeadlessPlatform;
 
+// Writes down every sound request, in order: "typ" for an effect that returns at once,
+// "butt wait" for one the caller waits for, "music open <path>", "music play",
+// "music tempo 200", "music close".
+class RecordingSound : public SoundDevice {
+ public:
+  void play_effect(std::string_view resource, bool wait) override {
+    requests.push_back(std::string(resource) + (wait ? " wait" : ""));
+  }
+  void music_open(const std::string& path) override { requests.push_back("music open " + path); }
+  void music_play() override { requests.push_back("music play"); }
+  void music_tempo(int bpm) override { requests.push_back("music tempo " + std::to_string(bpm)); }
+  void music_close() override { requests.push_back("music close"); }
+
+  std::vector<std::string> requests;
+};
+
 // A window that presents into memory, so tests read what the player would see.
 class HeadlessWindow : public PlatformWindow {
  public:
@@ -35,6 +51,8 @@ class HeadlessWindow : public PlatformWindow {
   void present(const Bitmap& back_buffer) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
+  void begin_move(MouseButton) override { ++move_requests_; }
+  int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
 
   // What the last present() showed.
@@ -57,6 +75,7 @@ class HeadlessWindow : public PlatformWindow {
   int present_count_ = 0;
   CursorId cursor_ = kNoCursor;
   std::optional<Rect> confinement_;
+  int move_requests_ = 0;
   Bitmap screen_;
 };
 
@@ -79,6 +98,7 @@ class HeadlessPlatform : public Platform {
   void warp_pointer(Point screen) override;
   bool left_button_held() override { return left_held_; }
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
+  RecordingSound& sound() override { return sound_; }
 
   // --- the test's side ---
   // Queues an event, delivered at the first pump at or after now + delay_ms.
@@ -118,6 +138,7 @@ class HeadlessPlatform : public Platform {
   Point pointer_;
   bool left_held_ = false;
   std::vector<std::string> cursors_;
+  RecordingSound sound_;
 };
 
 }  // namespace trombix::testing

@@ -65,6 +65,8 @@ class SdlWindow : public PlatformWindow {
     SDL_UpdateWindowSurface(window_);
   }
 
+  void begin_move(MouseButton) override { x11::begin_move(window_); }
+
   void confine_pointer(std::optional<Rect> client_rect) override {
     if (client_rect) {
       const SDL_Rect r{client_rect->left, client_rect->top, client_rect->width(), client_rect->height()};
@@ -113,9 +115,19 @@ Key to_key(SDL_Keycode k) {
   }
 }
 
+// Until the audio back end exists the game runs without sound.
+class SilentSound : public SoundDevice {
+ public:
+  void play_effect(std::string_view, bool) override {}
+  void music_open(const std::string&) override {}
+  void music_play() override {}
+  void music_tempo(int) override {}
+  void music_close() override {}
+};
+
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform() : sound_(std::make_unique<SilentSound>()) {
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");

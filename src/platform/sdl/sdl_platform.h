@@ -32,11 +32,13 @@ class SdlPlatform : public Platform {
   void warp_pointer(Point screen) override;
   bool left_button_held() override;
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
+  SoundDevice& sound() override { return *sound_; }
 
   SDL_Cursor* cursor(CursorId id) const;
 
  private:
   std::vector<SDL_Cursor*> cursors_;
+  std::unique_ptr<SoundDevice> sound_;
 };
 
 }  // namespace trombix

@@ -13,3 +13,11 @@ namespace trombix::x11 {
 void set_window_name(SDL_Window* window, const std::string& utf8_title);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Asks the window manager to move the window with the pointer, as a drag of its title bar
+// with the left button would (_NET_WM_MOVERESIZE). Returns false where that is not possible.
+bool begin_move(SDL_Window* window);
+
+}  // namespace trombix::x11

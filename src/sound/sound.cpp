@@ -1,0 +1,24 @@
+#include "sound/sound.h"
+
+namespace trombix {
+
+void Sound::ger(std::string_view s, grton wie) {
+  if (!m_.soundon || m_.gameover) return;
+  device_.play_effect(s, wie == 0);
+}
+
+void Sound::musicplay() {
+  if (!m_.soundon) return;
+  device_.music_open(musicpath_);
+  device_.music_play();
+}
+
+void Sound::musicclose() { device_.music_close(); }
+
+void Sound::tempo() {
+  if (tempoup) return;
+  tempoup = true;
+  device_.music_tempo(200);
+}
+
+}  // namespace trombix

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/machine.h"
+#include "platform/platform.h"
+
+namespace trombix {
+
+// Play modes of an effect: 0 waits until it has ended, 1 returns at once.
+using grton = int;
+
+// The effects and the drum roll, silent while sound is off or the game is lost.
+class Sound {
+ public:
+  Sound(Machine& machine, SoundDevice& device) : m_(machine), device_(device) {}
+
+  // Where the drum-roll file lies.
+  void setmusicpath(std::string path) { musicpath_ = std::move(path); }
+
+  void ger(std::string_view s, grton wie);
+  void musicplay();
+  void musicclose();
+  // The drum roll's tempo rises to 200 once per spin.
+  void tempo();
+  bool tempoup = false;
+
+ private:
+  Machine& m_;
+  SoundDevice& device_;
+  std::string musicpath_;
+};
+
+}  // namespace trombix

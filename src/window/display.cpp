@@ -1,0 +1,161 @@
+// The balance display and its roll, the intermediate sum, the growing star, the palette's
+// looks and the star badge.
+#include "core/format.h"
+#include "toolkit/event_loop.h"
+#include "window/form1.h"
+#include "window/imageops.h"
+
+namespace trombix {
+
+namespace {
+constexpr Color kDisplayFill = rgb(1, 0, 0);
+constexpr Color kDigits = rgb(224, 224, 0);
+constexpr Color kSumGreen = rgb(0, 242, 0);
+}  // namespace
+
+bool TForm1::makesumme(std::int32_t v) {
+  bool result = false;
+  if (m.gameover) return false;
+  if (v == kRedrawOnly) v = 0;
+  oldtext = formatamount(m.balance);
+  m.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
+  newtext = formatamount(m.balance);
+  const Size newsize = text_size(anzeigefont_.face(), newtext);
+  const int h = newsize.height;
+  newwidth = newsize.width;
+  oldwidth = text_size(anzeigefont_.face(), oldtext).width;
+  if (v == 0) {
+    newy = 6;
+    oldy = -h;
+    Timer6Timer();
+  } else {
+    oldy = 6;
+    newy = -h;
+    Timer6.set_interval(7);
+    // The roll's sound, when the lever is up or the spin is being evaluated.
+    if (!m.leverdown || m.spindone) snd.ger("rei", 1);
+    loop().wait_until([this] { return Timer6.standing(); });
+  }
+  if (m.balance < kGoal) {
+    m.stakebooked = true;
+  } else {
+    kursor();
+    result = true;
+    gewonnen.show();
+    winner.show();
+    amende();
+    wincount = 0;
+    snd.ger("gew", 1);
+    Timer7.on_tick = [this] { winstep(); };
+    Image6.show();
+    Timer7.set_interval(125);
+  }
+  kursor();
+  return result;
+}
+
+void TForm1::Timer6Timer() {
+  Bitmap& pic = anzeige.edit_picture();
+  const int W = pic.width();
+  Canvas c(pic);
+  c.brush = Brush::solid(kDisplayFill);
+  c.fill_rect(Rect::from_size(0, 0, pic.width(), pic.height()));
+  c.set_text_background(std::nullopt);
+  c.font = anzeigefont_;
+  c.font.color = rgb(0, 0, 0);
+  c.text_out(W - oldwidth - 14, oldy + 3, oldtext);
+  c.text_out(W - newwidth - 14, newy, newtext);
+  c.font.color = kDigits;
+  c.text_out(W - oldwidth - 11, oldy, oldtext);
+  c.text_out(W - newwidth - 11, newy - 3, newtext);
+  // The fill colour is the see-through colour: the plate shows everywhere but the digits.
+  anzeige.set_transparent(true);
+  anzeige.picture_changed();
+  ++newy;
+  ++oldy;
+  label3color_ = darkencolor(label3color_, 2);
+  Font f = Label3.font();
+  f.color = label3color_;
+  Label3.set_font(f);
+  if (newy == 7) {
+    Timer6.set_interval(0);
+    l34visible(false);
+  }
+}
+
+void TForm1::l34visible(bool b) {
+  if (b) {
+    label3color_ = kSumGreen;
+    Font f = Label3.font();
+    f.color = label3color_;
+    Label3.set_font(f);
+    snd.ger("jo", 1);
+    Label3.show();
+  } else {
+    Label3.hide();
+  }
+}
+
+void TForm1::zwischensumme(std::int32_t v) {
+  Label3.set_text(formatamount(v));
+  const int R = fach2.right();
+  const int L = fach.left();
+  Label3.set_left(R + (L - R - Label3.width()) / 2);
+  l34visible(true);
+  const std::uint64_t shown = loop().now_ms();
+  loop().wait_until([this, shown] { return loop().now_ms() - shown > 1200; });
+}
+
+bool TForm1::makestern(int w) {
+  if (m.gameover) return true;
+  stn.set_bounds(Rect::from_size(starpos[w].x, starpos[w].y, 66, 66));
+  stn.show();
+  Timer7.set_interval(16);
+  snd.ger("stern", 1);
+  loop().wait_until([this] { return Timer7.standing(); });
+  return m.gameover;
+}
+
+void TForm1::Timer7Timer() {
+  const int size = stn.width() + 2;
+  stn.set_bounds(Rect::from_size(stn.left() - 1, stn.top() - 1, size, size));
+  if (stn.width() >= 130 || m.gameover) {
+    Timer7.set_interval(0);
+    stn.hide();
+  }
+}
+
+void TForm1::Timery() {
+  hlp.set_visible(!hlp.visible());
+  ++blinkcount;
+  if (blinkcount == 9) {
+    Timer7.set_interval(0);
+    blinkcount = 0;
+    hlp.show();
+  }
+}
+
+void TForm1::grau() {
+  noben.SetEnabled(false);
+  nunten.SetEnabled(false);
+  drum(false);
+  greycopy(pb1.picture(), pb2.edit_picture());
+  pb2.picture_changed();
+  pb2.show();
+}
+
+void TForm1::drum(bool en) {
+  higcanvas_.reset_clip();
+  higcanvas_.set_origin(Point{0, 0});
+  higcanvas_.brush = Brush::clear();
+  higcanvas_.pen.color = en ? rgb(180, 148, 0) : rgb(136, 153, 80);
+  higcanvas_.rectangle(Rect{pb1.left() - 2, pb1.top() - 2, pb1.right() + 3, pb1.bottom() + 3});
+  hig.invalidate(Rect{pb1.left() - 4, pb1.top() - 4, pb1.right() + 5, pb1.bottom() + 5});
+}
+
+void TForm1::sterne() {
+  starpos = {Point{97, 249}, Point{294, 249}, Point{491, 249},
+             Point{97, 489}, Point{294, 489}, Point{491, 489}};
+}
+
+}  // namespace trombix

@@ -1,0 +1,41 @@
+// The title buttons of the borderless machine and the sound switch.
+#include "highscore/form2.h"
+#include "toolkit/event_loop.h"
+#include "window/form1.h"
+
+namespace trombix {
+
+void TForm1::infoMouseDown(MouseButton, ShiftState, int, int) { snd.ger("butt", 1); }
+
+void TForm1::miniClick() { native().minimize(); }
+
+void TForm1::infoClick() {
+  // The info window comes later; until then the button only sounds.
+}
+
+void TForm1::listeClick() {
+  if (Form2) Form2->viewmode = true;
+  grau();
+  liste.SetEnabled(false);
+  if (Form2) Form2->show();
+}
+
+void TForm1::ausClick() {
+  snd.ger("butt", 0);
+  hide();
+  m.gameover = false;
+  for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) t->set_interval(0);
+  close();
+}
+
+void TForm1::lspMouseUp() {
+  m.soundon = lsp.Down();
+  snd.ger("butt", 1);
+  if (!m.soundon) {
+    snd.musicclose();
+  } else if (!alle()) {
+    snd.musicplay();
+  }
+}
+
+}  // namespace trombix
