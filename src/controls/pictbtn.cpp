@@ -352,12 +352,6 @@ void TPictBtn::paint(Canvas& canvas) {
 // --- pointer and keys ---
 
 void TPictBtn::mouse_down(MouseButton button, ShiftState shift, Point local) {
-  // The press point is where the pointer is, whether or not a move told us so first (the
-  // button may have been shown or enabled under a still pointer).
-  if (enabled()) {
-    const bool in = inside_at(local.x, local.y);
-    if (in != FDrin) setinside(in);
-  }
   const bool accepted =
       (button == MouseButton::Left && hitat(local.x, local.y) && enabled()) || no_pictures();
   if (!accepted) return;
@@ -374,6 +368,8 @@ void TPictBtn::mouse_move(ShiftState shift, Point local) {
 }
 
 void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
+  // The release point is where the pointer is, whether or not a move told us so first: a
+  // button shown or enabled under a still pointer has had no move, and must not lose the click.
   if (enabled()) {
     const bool in = inside_at(local.x, local.y);
     if (in != FDrin) setinside(in);
