@@ -1,0 +1,83 @@
+#include "machine_driver.h"
+
+#include <algorithm>
+
+namespace trombix::testing {
+
+MachineDriver::MachineDriver() {
+  form = std::make_unique<TForm1>(loop);
+  form2 = std::make_unique<TForm2>(loop, form->id());
+  form->Form2 = form2.get();
+  form->show();
+  loop.pump();
+}
+
+void MachineDriver::press(const Element& e, Point local, MouseButton button) {
+  platform.press(form->id(), e.to_window(local), button);
+}
+
+void MachineDriver::release(const Element& e, Point local, MouseButton button) {
+  platform.release(form->id(), e.to_window(local), button);
+}
+
+void MachineDriver::move(const Element& e, Point local) { platform.move(form->id(), e.to_window(local)); }
+
+Point MachineDriver::knob() const {
+  const Bitmap& lever = form->hebel.picture();
+  // The middle of the red ball: the hot pixels of the top rows.
+  int sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < 54; ++y) {
+    for (int x = 0; x < lever.width(); ++x) {
+      if (red_of(lever.pixel(x, y)) > 120) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+    }
+  }
+  return Point{sx / n, sy / n};
+}
+
+Point MachineDriver::shaft() const {
+  const Bitmap& lever = form->hebel.picture();
+  // A pixel of the golden shaft below row 54: not the see-through ground.
+  const Color ground = lever.pixel(0, lever.height() - 1);
+  for (int x = 20; x < 60; ++x) {
+    if (lever.pixel(x, 120) != ground) return Point{x, 120};
+  }
+  return Point{knob().x, 120};
+}
+
+void MachineDriver::pull(MouseButton button) {
+  move(form->hebel, knob());
+  settle();
+  settle();  // the move's refresh of the pointer shape
+  press(form->hebel, knob(), button);
+  release(form->hebel, knob(), button);
+  settle();
+}
+
+void MachineDriver::finish_spin() {
+  run_until([this] { return m().spindone && m().leverready && form->alle(); });
+}
+
+void MachineDriver::spin_and_stop() {
+  pull();
+  run_until([this] { return m().stakebooked; });
+  for (int k = 0; k < kReels; ++k) {
+    press(form->knopf(k), Point{30, 30});
+    release(form->knopf(k), Point{30, 30});
+    settle();
+  }
+}
+
+void MachineDriver::rig(symbol r1, symbol r2, symbol r3) {
+  const symbol r[] = {r1, r2, r3};
+  for (int k = 0; k < kReels; ++k) m().reelorder[k].fill(r[k]);
+}
+
+int MachineDriver::count(const std::string& sound) {
+  return static_cast<int>(std::count(sounds().begin(), sounds().end(), sound));
+}
+
+}  // namespace trombix::testing

@@ -1,0 +1,320 @@
+// The spin cycle played through the machine's own pointer events on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/machine.h"
+#include "machine_driver.h"
+#include "platform/resources.h"
+#include "toolkit/canvas.h"
+#include "window/imageops.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+class SpinTest : public ::testing::Test {
+ protected:
+  MachineDriver d;
+  TForm1& f = d.f();
+  Machine& m = d.m();
+};
+
+TEST_F(SpinTest, StartsAtRestWithApplePearsAndLemon) {
+  EXPECT_EQ(m.balance, 500000);
+  EXPECT_EQ(m.stopmask, 15);
+  EXPECT_TRUE(m.leverready);
+  // Reel 3's fixed shuffle from the generator seeded with 12345678.
+  EXPECT_EQ(m.reelorder[2], (std::array<symbol, 11>{7, 6, 2, 10, 4, 3, 8, 9, 1, 5, 7}));
+  EXPECT_EQ(m.reelorder[1], (std::array<symbol, 11>{6, 1, 7, 2, 8, 3, 9, 4, 10, 5, 6}));
+  EXPECT_EQ(restingsymbol(m, 0), 1);
+  EXPECT_EQ(restingsymbol(m, 1), 3);
+  EXPECT_EQ(restingsymbol(m, 2), 5);
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+}
+
+TEST_F(SpinTest, AnyButtonOnTheKnobWithTheHandPulls) {
+  for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+    MachineDriver fresh;
+    fresh.pull(b);
+    EXPECT_EQ(fresh.f().Timer1.interval(), 19);
+    EXPECT_EQ(fresh.f().Timer2.interval(), 18);
+    EXPECT_EQ(fresh.f().Timer3.interval(), 16);
+    EXPECT_EQ(fresh.m().balance, 497500);
+    EXPECT_FALSE(fresh.m().leverready);
+    EXPECT_EQ(fresh.m().stopmask, 0);
+    ASSERT_FALSE(fresh.sounds().empty());
+    EXPECT_EQ(fresh.sounds().front(), "typ");
+  }
+}
+
+TEST_F(SpinTest, HoverOverTheKnobShowsTheHandOnlyWhileTheLeverIsReady) {
+  d.move(f.hebel, d.knob());
+  d.settle();
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kHand);
+  EXPECT_EQ(f.shown_cursor(), TForm1::kHand);  // at once, through the refreshed shape
+  d.move(f.hebel, d.shaft());
+  d.settle();
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  // Moving over the knob with the left button held keeps the shape; the release chooses.
+  d.press(f.hebel, d.shaft());  // refused: the arrow shows there
+  d.settle();
+  d.move(f.hebel, d.knob());
+  d.settle();
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  d.release(f.hebel, d.knob());
+  d.settle();
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kHand);
+}
+
+TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
+  struct Case {
+    const char* what;
+    std::function<void(MachineDriver&)> setup;
+    bool on_knob;
+  };
+  const Case cases[] = {
+      {"the shaft below row 54", [](MachineDriver& x) { x.move(x.f().hebel, x.shaft()); x.settle(); }, false},
+      {"the arrow showing (no move before)", [](MachineDriver&) {}, true},
+      {"a fruit in the air", [](MachineDriver& x) { x.f().Panel1.show(); x.move(x.f().hebel, x.knob()); x.settle(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MachineDriver x;
+    c.setup(x);
+    x.sounds().clear();
+    x.press(x.f().hebel, c.on_knob ? x.knob() : x.shaft());
+    x.settle();
+    EXPECT_EQ(x.m().balance, 500000);
+    EXPECT_TRUE(x.f().alle());
+    EXPECT_TRUE(x.sounds().empty());
+  }
+  // During a spin the knob shows the arrow and a press does nothing more.
+  d.pull();
+  const std::int32_t after_stake = m.balance;
+  d.move(f.hebel, d.knob());
+  d.settle();
+  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  d.press(f.hebel, d.knob());
+  d.settle();
+  EXPECT_EQ(m.balance, after_stake);
+}
+
+TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
+  d.pull();
+  d.press(f.knopf1, Point{30, 30});
+  d.settle();
+  EXPECT_TRUE(m.stopheld[0]);
+  EXPECT_FALSE(m.stopped(0));  // the press alone makes no stop request
+  EXPECT_EQ(f.knopf1.picture(), load_picture("knu"));
+  d.press(f.knopf2, Point{30, 30}, MouseButton::Right);
+  d.settle();
+  EXPECT_TRUE(m.stopped(0));  // reel 1 gets its request at the press of button 2
+  EXPECT_EQ(m.reelbrake[0], 3);
+  EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+  EXPECT_FALSE(m.stopped(1));
+  EXPECT_EQ(f.knopf2.picture(), load_picture("knu"));
+  d.release(f.knopf1, Point{30, 30});  // the left button, held since the first press
+  d.settle();
+  EXPECT_FALSE(m.stopped(1));
+  d.release(f.knopf2, Point{30, 30}, MouseButton::Right);
+  d.settle();
+  EXPECT_TRUE(m.stopped(1));
+  EXPECT_EQ(m.reeldelay[1], 0);
+  // A press on a dead button changes nothing and is silent.
+  d.sounds().clear();
+  d.press(f.knopf1, Point{30, 30});
+  d.release(f.knopf1, Point{30, 30});
+  d.settle();
+  EXPECT_TRUE(d.sounds().empty());
+  EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+}
+
+// The picture a resting reel must show for a symbol: its cell with the pay-line band,
+// shaded as the reel window shades it.
+Bitmap resting_picture(symbol s) {
+  Bitmap cell = load_picture("o" + std::to_string(s));
+  balken(cell);
+  Bitmap window(160, 120);
+  mach(cell, window, 0);
+  return window;
+}
+
+TEST_F(SpinTest, EachReelRestsExactlyOnTheSymbolItsPictureShows) {
+  for (int spin = 0; spin < 3; ++spin) {
+    d.spin_and_stop();
+    d.finish_spin();
+    for (int k = 0; k < kReels; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(m.reelpos[k] % 120, m.reelstep[k]);
+      const symbol shown = m.reelresult[k];
+      EXPECT_EQ(shown, m.reelorder[k][m.reelpos[k] / 120]);
+      const Bitmap expected = resting_picture(shown);
+      const Bitmap& pic = f.reelimage(k).picture();
+      bool same = true;
+      for (int y = 0; y < 120 && same; ++y) {
+        same = std::equal(expected.row(y), expected.row(y) + expected.stride(), pic.row(y));
+      }
+      EXPECT_TRUE(same) << "reel " << k + 1 << " does not show symbol " << shown;
+    }
+  }
+}
+
+// Braking ticks from a stop request until the reel rests, from a given position.
+int braking_ticks(int reel, int pos, int interval, int brake, int delay) {
+  Machine m;
+  m.reelpos[reel] = pos;
+  m.stopmask = static_cast<std::uint8_t>(1u << reel);
+  m.reelbrake[reel] = brake;
+  m.reeldelay[reel] = delay;
+  for (int tick = 1; tick < 500; ++tick) {
+    if (advancereel(m, reel, interval)) return tick;
+  }
+  return -1;
+}
+
+TEST(Braking, TickCountsUntilTheReelRests) {
+  struct Case {
+    int reel, pos, interval, brake, delay, ticks;
+  };
+  const Case cases[] = {
+      // Own button: 3 ms per tick; slow enough from the 14th (reel 1) or 15th tick on.
+      {0, 45, 19, 3, 0, 14},   // aligned at once when slow enough
+      {0, 60, 19, 3, 0, 21},   // 7 ticks later at most
+      {1, 100, 18, 3, 0, 15},
+      {1, 110, 18, 3, 0, 26},  // 11 ticks later
+      {2, 72, 16, 3, 0, 15},
+      {2, 84, 16, 3, 0, 24},   // 9 ticks later
+      // The automatic stop: 1 ms per tick, reels 2 and 3 also wait for their drawn delay.
+      {0, 105, 19, 1, 0, 42},
+      {1, 10, 18, 1, 5, 48},
+      {2, 72, 16, 1, 10, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "reel " << c.reel + 1 << " from " << c.pos);
+    EXPECT_EQ(braking_ticks(c.reel, c.pos, c.interval, c.brake, c.delay), c.ticks);
+  }
+}
+
+TEST(Braking, NeverRestsOnTheTickThatWrapped) {
+  // Slow enough from the first tick, and the wrap lands on 0, never one step past a cell.
+  Machine m;
+  m.reelpos[0] = 1185;
+  m.stopmask = 1;
+  m.reelbrake[0] = 3;
+  int interval = 100;
+  EXPECT_FALSE(advancereel(m, 0, interval));
+  EXPECT_EQ(m.reelpos[0], 0);
+  EXPECT_TRUE(advancereel(m, 0, interval));
+  EXPECT_EQ(m.reelpos[0], 15);
+}
+
+TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
+  d.pull();
+  // The generator is reseeded from the counter at the pull; its first draw is r.
+  d.run_until([&] { return m.stakebooked; });
+  const std::uint64_t pull_end = d.loop.now_ms();
+  const int armed = f.Timer4.interval();
+  EXPECT_GE(armed, 5000);
+  EXPECT_LT(armed, 7000);
+  d.run_until([&] { return m.stopmask == 7; });
+  EXPECT_EQ(d.loop.now_ms() - pull_end, static_cast<std::uint64_t>(armed));
+  EXPECT_EQ(f.Timer4.interval(), 0);
+  EXPECT_EQ(d.count("bump"), 1);  // reels still turn
+  EXPECT_EQ(d.count("music tempo 200"), 1);
+  d.finish_spin();
+  EXPECT_EQ(m.stopmask, 15);
+}
+
+TEST_F(SpinTest, NoBumpWhenTheReelsRestBeforeTheAutomaticStop) {
+  d.spin_and_stop();
+  d.finish_spin();
+  EXPECT_EQ(f.Timer4.interval(), 0);
+  d.run(8000);
+  EXPECT_EQ(d.count("bump"), 0);
+  EXPECT_EQ(d.count("music tempo 200"), 0);
+  EXPECT_EQ(m.stopmask, 15);
+}
+
+TEST_F(SpinTest, CompletionRunsOncePerSpin) {
+  for (int spin = 1; spin <= 3; ++spin) {
+    d.spin_and_stop();
+    d.finish_spin();
+    d.run(10000);
+    // Every completed spin ends with exactly one face sound.
+    EXPECT_EQ(d.count("fail") + d.count("ee"), spin);
+    EXPECT_EQ(d.count("music close"), spin);
+  }
+}
+
+TEST_F(SpinTest, ReelsRestingDuringTheStakesRollCompleteOnceAfterThePull) {
+  // Brake every reel hard and align it while the stake still rolls.
+  Timer hook(d.loop, 0);
+  hook.on_tick = [&] {
+    hook.set_interval(0);
+    ASSERT_FALSE(m.stakebooked);
+    m.stopmask = 7;
+    m.reelbrake = {60, 60, 60};
+    m.reelpos = {0, 0, 0};
+  };
+  d.move(f.hebel, d.knob());
+  d.settle();
+  d.settle();
+  hook.set_interval(5);
+  d.press(f.hebel, d.knob());
+  d.settle();
+  // The pull has returned: the spin is complete and no automatic stop is armed.
+  EXPECT_TRUE(m.spindone);
+  EXPECT_TRUE(m.leverready);
+  EXPECT_EQ(f.Timer4.interval(), 0);
+  EXPECT_EQ(d.count("fail") + d.count("ee"), 1);
+  d.run(8000);
+  EXPECT_EQ(d.count("fail") + d.count("ee"), 1);
+  EXPECT_EQ(d.count("bump"), 0);
+}
+
+TEST_F(SpinTest, BackgroundAndLeverGroundAskForTheWindowMoveOnlyBetweenSpins) {
+  auto* native = d.platform.window(f.id());
+  const Bitmap& lever = f.hebel.picture();
+  const Point ground{2, lever.height() - 2};
+  auto click = [&](const Element& e, Point p, MouseButton b) {
+    d.press(e, p, b);
+    d.release(e, p, b);
+    d.settle();
+  };
+  click(f.hig, Point{300, 620}, MouseButton::Left);
+  EXPECT_EQ(native->move_requests(), 1);
+  click(f.hebel, ground, MouseButton::Right);  // handed on as a left press
+  EXPECT_EQ(native->move_requests(), 2);
+  click(f.hig, Point{300, 620}, MouseButton::Right);  // the background wants the left button
+  EXPECT_EQ(native->move_requests(), 2);
+  d.pull();
+  ASSERT_FALSE(f.alle());
+  click(f.hig, Point{300, 620}, MouseButton::Left);
+  click(f.hebel, ground, MouseButton::Left);
+  EXPECT_EQ(native->move_requests(), 2);
+  d.finish_spin();
+  click(f.Image8, Point{5, 5}, MouseButton::Left);
+  EXPECT_EQ(native->move_requests(), 3);
+}
+
+TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {
+  EXPECT_EQ(f.Timer5.interval(), 0);
+  d.pull();
+  const std::uint64_t started = m.starttime;
+  EXPECT_EQ(f.Timer5.interval(), 1000);
+  d.finish_spin();
+  d.pull();
+  EXPECT_EQ(m.starttime, started);
+}
+
+TEST_F(SpinTest, StakeIsBookedWhateverTheBalance) {
+  m.balance = 1000;
+  d.pull();
+  d.run_until([&] { return m.stakebooked; });
+  EXPECT_EQ(m.balance, -1500);
+}
+
+}  // namespace
+}  // namespace trombix
