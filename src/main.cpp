@@ -1,5 +1,6 @@
 // TROMBIX: the program's entry. Opens the machine and runs the event loop until the main
 // window closes.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +11,8 @@
 
 int main() {
   using namespace trombix;
+  // Amounts are written with the user's thousands separator.
+  std::setlocale(LC_ALL, "");
   try {
     SdlPlatform platform;
     EventLoop loop(platform);

@@ -76,6 +76,19 @@ void MachineDriver::rig(symbol r1, symbol r2, symbol r3) {
   for (int k = 0; k < kReels; ++k) m().reelorder[k].fill(r[k]);
 }
 
+void MachineDriver::every_ms(std::function<void()> watch) {
+  watch_timer_ = std::make_unique<Timer>(loop, 1);
+  watch_timer_->on_tick = std::move(watch);
+}
+
+std::vector<std::string> MachineDriver::effects() {
+  std::vector<std::string> out;
+  for (const std::string& s : sounds()) {
+    if (s.rfind("music", 0) != 0) out.push_back(s);
+  }
+  return out;
+}
+
 int MachineDriver::count(const std::string& sound) {
   return static_cast<int>(std::count(sounds().begin(), sounds().end(), sound));
 }

@@ -49,8 +49,17 @@ class MachineDriver {
   // Every reel shows this symbol wherever it stops.
   void rig(symbol r1, symbol r2, symbol r3);
 
+  // Calls watch every virtual millisecond while the clock runs (after the machine's own
+  // timers of the same instant), to observe animations frame by frame.
+  void every_ms(std::function<void()> watch);
+
   std::vector<std::string>& sounds() { return platform.sound().requests; }
+  // The effects requested, without the drum roll's requests.
+  std::vector<std::string> effects();
   int count(const std::string& sound);
+
+ private:
+  std::unique_ptr<Timer> watch_timer_;
 };
 
 }  // namespace trombix::testing

@@ -1,0 +1,336 @@
+// What a spin pays, with its stars, intermediate sums, rolls and sounds, played through the
+// machine's events on the virtual clock. The reels are rigged so that each shows the wanted
+// symbol wherever it stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/format.h"
+#include "core/payout.h"
+#include "machine_driver.h"
+#include "window/imageops.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+// The slots whose star was shown, in order: a star appears at 66 x 66 on its slot's place.
+struct StarLog {
+  explicit StarLog(MachineDriver& d) {
+    d.every_ms([this, &d] {
+      const Image& stn = d.f().stn;
+      const bool showing = stn.visible() && stn.width() == 66;
+      if (showing && !was_showing) {
+        for (int slot = 0; slot < 6; ++slot) {
+          if (d.f().starpos[slot] == Point{stn.left(), stn.top()}) slots.push_back(slot);
+        }
+      }
+      was_showing = showing;
+      if (stn.visible()) last = stn.bounds();
+    });
+  }
+  std::vector<int> slots;
+  Rect last;
+  bool was_showing = false;
+};
+
+TEST(Payouts, EveryClassPaysItsPrizeWithItsStarsInSlotOrder) {
+  struct Case {
+    symbol r1, r2, r3;
+    std::int32_t prize;
+    std::vector<int> stars;
+  };
+  const Case cases[] = {
+      {10, 10, 10, 150000, {0, 1, 2}}, {5, 5, 5, 100000, {0, 1, 2}},
+      {5, 5, 10, 40000, {0, 1, 2}},    {5, 10, 5, 40000, {0, 1, 2}},  {10, 5, 5, 40000, {0, 1, 2}},
+      {5, 10, 10, 20000, {1, 2}},      {10, 10, 5, 20000, {0, 1}},    {10, 5, 10, 20000, {0, 2}},
+      {5, 5, 3, 10000, {0, 1}},        {5, 3, 5, 10000, {0, 2}},      {3, 5, 5, 10000, {1, 2}},
+      {10, 5, 3, 0, {}},               {1, 2, 3, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.r1 << " " << c.r2 << " " << c.r3);
+    const Combination combo = classify({c.r1, c.r2, c.r3});
+    EXPECT_EQ(combo.prize, c.prize);
+    EXPECT_EQ(combo.stars, c.stars);
+
+    MachineDriver d;
+    StarLog stars(d);
+    d.rig(c.r1, c.r2, c.r3);
+    d.spin_and_stop();
+    d.finish_spin();
+    EXPECT_EQ(d.m().balance, 500000 - 2500 + c.prize);
+    EXPECT_EQ(stars.slots, c.stars);
+    EXPECT_EQ(d.count("jo"), c.prize ? 1 : 0);
+    EXPECT_EQ(d.count("rei"), c.prize ? 2 : 1);  // the stake, then the prize
+    EXPECT_EQ(d.f().grins.visible(), c.prize > 0);
+    EXPECT_EQ(d.f().verloren.visible(), c.prize == 0);
+  }
+}
+
+TEST(Payouts, SideBetsPayTogetherInOneSumAndOneRoll) {
+  struct Case {
+    std::array<symbol, 3> bets;
+    std::int32_t paid;
+    std::vector<int> stars;
+  };
+  const Case cases[] = {
+      {{0, 5, 0}, 50000, {4, 1}},                 // field 2, then reel 2
+      {{3, 5, 8}, 150000, {3, 0, 4, 1, 5, 2}},    // every field with its reel
+      {{4, 5, 9}, 50000, {4, 1}},                 // wrong fruits pay nothing
+  };
+  for (const Case& c : cases) {
+    MachineDriver d;
+    StarLog stars(d);
+    d.rig(3, 5, 8);
+    d.m().fieldbet = c.bets;
+    d.spin_and_stop();
+    d.finish_spin();
+    EXPECT_EQ(d.m().balance, 497500 + c.paid);
+    EXPECT_EQ(stars.slots, c.stars);
+    EXPECT_EQ(d.count("jo"), 1);
+    EXPECT_EQ(d.count("rei"), 2);
+    EXPECT_TRUE(d.f().grins.visible());
+  }
+}
+
+TEST(Payouts, GoalByACombinationLeavesTheSideBetsAndTheFaceOut) {
+  MachineDriver d;
+  StarLog stars(d);
+  d.m().balance = 852500;
+  d.rig(10, 10, 10);
+  d.m().fieldbet = {9, 9, 9};
+  d.m().fieldbet[0] = 10;  // would match, were bets evaluated
+  d.spin_and_stop();
+  d.finish_spin();
+  EXPECT_EQ(d.m().balance, 1000000);
+  EXPECT_EQ(stars.slots, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(d.count("gew"), 1);
+  EXPECT_EQ(d.count("ee") + d.count("fail"), 0);
+  EXPECT_FALSE(d.f().grins.visible());
+  EXPECT_TRUE(d.f().gewonnen.visible());
+  EXPECT_TRUE(d.f().winner.visible());
+  EXPECT_FALSE(d.f().hebel.visible());
+  EXPECT_FALSE(d.f().liste.Enabled());
+  EXPECT_TRUE(d.f().pb2.visible());
+}
+
+TEST(Payouts, GoalBySideBetsStartsTheWinWithoutAFace) {
+  MachineDriver d;
+  d.m().balance = 902500;
+  d.rig(3, 5, 8);
+  d.m().fieldbet = {3, 5, 0};
+  d.spin_and_stop();
+  d.finish_spin();
+  EXPECT_EQ(d.m().balance, 1000000);
+  EXPECT_EQ(d.count("gew"), 1);
+  EXPECT_EQ(d.count("ee") + d.count("fail"), 0);
+  EXPECT_FALSE(d.f().grins.visible());
+  EXPECT_FALSE(d.f().verloren.visible());
+}
+
+TEST(Payouts, SoundsOfAPayingAndOfALosingSpinComeInOrder) {
+  {
+    MachineDriver d;
+    d.rig(5, 5, 3);
+    d.m().fieldbet = {0, 0, 3};
+    d.pull();
+    d.finish_spin();  // the automatic stop ends this spin
+    EXPECT_EQ(d.effects(), (std::vector<std::string>{"typ", "rei", "bump", "stern", "stern", "jo", "rei",
+                                                     "stern", "stern", "jo", "rei", "ee"}));
+  }
+  {
+    MachineDriver d;
+    d.rig(1, 2, 3);
+    d.pull();
+    d.finish_spin();
+    EXPECT_EQ(d.effects(), (std::vector<std::string>{"typ", "rei", "bump", "fail"}));
+  }
+}
+
+// Every distinct picture the balance display shows once the prize's intermediate sum has
+// been announced ("jo"), in order, with the sum's colour at each.
+struct DisplayLog {
+  explicit DisplayLog(MachineDriver& d) {
+    d.every_ms([this, &d] {
+      if (d.count("jo") == 0) return;
+      const TForm1& f = d.f();
+      if (!label_seen && f.Label3.visible()) {
+        label_seen = true;
+        label_text = f.Label3.text();
+        label_bounds = f.Label3.bounds();
+        label_shown_at = d.loop.now_ms();
+      }
+      if (!f.Timer6.standing() && roll_started_at == 0) roll_started_at = d.loop.now_ms();
+      const Bitmap& pic = f.anzeige.picture();
+      if (frames.empty() || !(frames.back() == pic)) {
+        frames.push_back(pic);
+        label3.push_back(f.Label3.font().color);
+      }
+    });
+  }
+  std::vector<Bitmap> frames;
+  std::vector<Color> label3;
+  bool label_seen = false;
+  std::string label_text;
+  Rect label_bounds;
+  std::uint64_t label_shown_at = 0;
+  std::uint64_t roll_started_at = 0;
+};
+
+Bitmap at_rest(std::int32_t balance) {
+  MachineDriver d;
+  d.m().balance = balance;
+  d.f().makesumme(kRedrawOnly);
+  return d.f().anzeige.picture();
+}
+
+TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
+  const Bitmap rest_old = at_rest(500000);
+  const Bitmap rest_new = at_rest(510000);
+  MachineDriver d;
+  DisplayLog log(d);
+  d.m().balance = 502500;
+  d.rig(5, 5, 3);
+  d.spin_and_stop();
+  d.finish_spin();
+  Font display;
+  display.family = "Arial";
+  display.set_points(30);
+  display.bold = true;
+  display.antialias = false;
+  const int h = text_size(display.face(), "510.000").height;
+  // The display at rest on 500.000, then the roll's frames.
+  ASSERT_EQ(static_cast<int>(log.frames.size()), 1 + h + 7);
+  EXPECT_EQ(log.frames.front(), rest_old);
+  // The first frame: the old amount 3 px lower than at rest, nothing of the new one.
+  const Bitmap& first = log.frames[1];
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < first.width(); ++x) ASSERT_EQ(first.pixel(x, y), rgb(1, 0, 0));
+  }
+  for (int y = 3; y < first.height(); ++y) {
+    ASSERT_TRUE(std::equal(first.row(y), first.row(y) + first.stride(), rest_old.row(y - 3))) << y;
+  }
+  // The last frame: the new amount at rest, nothing of the old one.
+  EXPECT_EQ(log.frames.back(), rest_new);
+  // The intermediate sum darkens by 2 per frame and is hidden by the last.
+  EXPECT_EQ(log.label3[0], rgb(0, 242, 0));
+  for (std::size_t i = 2; i < log.label3.size(); ++i) {
+    EXPECT_EQ(log.label3[i], darkencolor(log.label3[i - 1], 2));
+  }
+  EXPECT_EQ(green_of(log.label3.back()), 242 - 2 * (h + 7));
+  EXPECT_FALSE(d.f().Label3.visible());
+}
+
+TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
+  MachineDriver d;
+  DisplayLog log(d);
+  d.rig(5, 5, 5);
+  d.spin_and_stop();
+  d.finish_spin();
+  const TForm1& f = d.f();
+  ASSERT_TRUE(log.label_seen);
+  EXPECT_EQ(log.label_text, "100.000");
+  EXPECT_EQ(log.label_bounds.left,
+            f.fach2.right() + (f.fach.left() - f.fach2.right() - log.label_bounds.width()) / 2);
+  EXPECT_EQ(log.label_bounds.top, f.fach.top() + 4);
+  // The sum stands for more than 1,200 ms before its booking rolls.
+  EXPECT_GT(log.roll_started_at - log.label_shown_at, 1200u);
+}
+
+TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
+  for (std::int32_t v : {0, kRedrawOnly}) {
+    MachineDriver d;
+    d.f().Label3.show();
+    const std::size_t sounds = d.sounds().size();
+    EXPECT_FALSE(d.f().makesumme(v));
+    EXPECT_TRUE(d.f().Timer6.standing());
+    EXPECT_FALSE(d.f().Label3.visible());
+    EXPECT_EQ(d.f().anzeige.picture(), at_rest(500000));
+    EXPECT_EQ(d.sounds().size(), sounds);  // no roll, no "rei"
+  }
+  MachineDriver d;
+  d.m().gameover = true;
+  const Bitmap before = d.f().anzeige.picture();
+  EXPECT_FALSE(d.f().makesumme(10000));
+  EXPECT_EQ(d.m().balance, 500000);
+  EXPECT_EQ(d.f().anzeige.picture(), before);
+}
+
+TEST(Display, StarOfSlotFourGrowsAroundItsCentre) {
+  MachineDriver d;
+  std::vector<Rect> sizes;
+  d.every_ms([&] {
+    const Image& stn = d.f().stn;
+    // From the first star on, every place it takes (the last tick hides it at full size).
+    if ((stn.visible() || !sizes.empty()) && (sizes.empty() || !(sizes.back() == stn.bounds()))) {
+      sizes.push_back(stn.bounds());
+    }
+  });
+  d.rig(3, 5, 8);
+  d.m().fieldbet = {0, 5, 0};
+  d.spin_and_stop();
+  d.finish_spin();
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.front(), Rect::from_size(294, 489, 66, 66));  // the field-2 star
+  const auto end = std::find(sizes.begin(), sizes.end(), Rect::from_size(262, 457, 130, 130));
+  EXPECT_NE(end, sizes.end());
+  EXPECT_EQ(end - sizes.begin(), 32);  // 32 ticks of 2 px; the last one hides it at full size
+}
+
+TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  const Point frame{f.pb1.left() - 2, f.pb1.top() + 100};
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  d.pull();
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(136, 153, 80));
+  EXPECT_TRUE(f.pb2.visible());
+  EXPECT_EQ(f.pb2.bounds(), f.pb1.bounds());
+  Bitmap grey(160, 480);
+  greycopy(f.pb1.picture(), grey);
+  EXPECT_EQ(f.pb2.picture(), grey);
+  EXPECT_FALSE(f.noben.Enabled());
+  d.finish_spin();
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  EXPECT_FALSE(f.pb2.visible());
+  EXPECT_TRUE(f.noben.Enabled());
+}
+
+TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  std::vector<bool> seen;
+  f.hlp.show();
+  f.Timer7.on_tick = [&] {
+    f.Timery();
+    seen.push_back(f.hlp.visible());
+  };
+  f.Timer7.set_interval(222);
+  d.run(222 * 12);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true, false, true, true}));
+  EXPECT_TRUE(f.Timer7.standing());
+  EXPECT_EQ(f.blinkcount, 0);
+}
+
+TEST(Format, AmountsInTheCLocaleUseThePoint) {
+  struct Case {
+    std::int32_t v;
+    const char* text;
+  };
+  const Case cases[] = {{500000, "500.000"}, {-1500, "-1.500"}, {0, "0"}, {999, "999"},
+                        {1000, "1.000"},     {2147483647, "2.147.483.647"},
+                        {-2147483647 - 1, "-2.147.483.648"}};
+  for (const Case& c : cases) EXPECT_EQ(formatamount(c.v), c.text);
+}
+
+TEST(Format, AmountsFollowTheLocalesSeparator) {
+  if (!std::setlocale(LC_NUMERIC, "en_US.UTF-8")) GTEST_SKIP() << "en_US.UTF-8 is not installed";
+  EXPECT_EQ(formatamount(500000), "500,000");
+  EXPECT_EQ(formatamount(-1500), "-1,500");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace trombix
