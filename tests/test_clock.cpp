@@ -1,0 +1,206 @@
+// The game clock, the loss at one hour and the win sequence, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/clock.h"
+#include "machine_driver.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+class ClockTest : public ::testing::Test {
+ protected:
+  // Moves the game's start back, so the clock has run for elapsed_ms at this instant.
+  void played_for(std::uint64_t elapsed_ms) { m.starttime = d.loop.now_ms() - elapsed_ms; }
+  std::string shown() { return f.Label2.text(); }
+  // Runs until the clock has just ticked; the next tick comes 1,000 ms from now.
+  void sync_with_clock() {
+    const std::string before = shown();
+    d.run_until([&] { return shown() != before; });
+  }
+
+  MachineDriver d;
+  TForm1& f = d.f();
+  Machine& m = d.m();
+};
+
+TEST(ClockFormat, HoursMinutesSeconds) {
+  EXPECT_EQ(formatelapsed(0), "00:00:00");
+  EXPECT_EQ(formatelapsed(999), "00:00:00");
+  EXPECT_EQ(formatelapsed(1000), "00:00:01");
+  EXPECT_EQ(formatelapsed(3599999), "00:59:59");
+  EXPECT_EQ(formatelapsed(3600000), "01:00:00");
+}
+
+TEST_F(ClockTest, StandsUntilTheFirstPullThenRunsOnBetweenSpins) {
+  d.run(5000);
+  EXPECT_EQ(shown(), "00:00:00");
+  EXPECT_EQ(f.Label1.text(), "00:00:00");
+  d.pull();
+  const std::uint64_t pulled = m.starttime;
+  d.run_until([&] { return shown() != "00:00:00"; });
+  EXPECT_EQ(shown(), "00:00:01");
+  EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
+  d.finish_spin();
+  d.run(20000);  // between spins the clock goes on
+  EXPECT_EQ(shown(), formatelapsed(d.loop.now_ms() - pulled));
+  EXPECT_EQ(f.Timer5.interval(), 1000);
+}
+
+TEST_F(ClockTest, TheLastSecondBeforeTheHourChangesNothing) {
+  d.pull();
+  d.finish_spin();
+  sync_with_clock();
+  played_for(3599000 - 1000);  // the next tick shows 00:59:59
+  d.run(1000);
+  EXPECT_EQ(shown(), "00:59:59");
+  EXPECT_FALSE(m.gameover);
+  EXPECT_TRUE(f.hebel.visible());
+}
+
+TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
+  d.pull();
+  d.finish_spin();
+  const std::int32_t balance = m.balance;
+  sync_with_clock();
+  played_for(3600000 - 1000);
+  d.run(1000);
+  EXPECT_EQ(shown(), "01:00:00");
+  EXPECT_TRUE(m.gameover);
+  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.Image5.visible());
+  EXPECT_TRUE(f.verloren.visible());
+  EXPECT_FALSE(f.hebel.visible());
+  EXPECT_FALSE(f.mille.visible());
+  EXPECT_TRUE(f.pb2.visible());
+  EXPECT_EQ(f.Timer5.interval(), 0);
+  EXPECT_EQ(m.balance, balance);
+  EXPECT_EQ(d.effects().back(), "ende");
+  // Nothing sounds any more, and the lever cannot be pulled.
+  const std::size_t sounds = d.sounds().size();
+  d.pull();
+  d.run(5000);
+  EXPECT_EQ(d.sounds().size(), sounds);
+  EXPECT_EQ(shown(), "01:00:00");
+}
+
+TEST_F(ClockTest, ALateTickPastTheHourStillLoses) {
+  d.pull();
+  d.finish_spin();
+  played_for(3600000 + 4000);
+  d.run(1000);
+  EXPECT_TRUE(m.gameover);
+}
+
+TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
+  d.rig(10, 10, 10);  // would pay
+  d.pull();
+  sync_with_clock();  // the first tick, a second into the spin
+  played_for(3600000 - 1000);
+  d.run(1000);
+  EXPECT_TRUE(m.gameover);
+  EXPECT_EQ(m.stopmask, 7);
+  EXPECT_FALSE(f.alle());
+  EXPECT_FALSE(f.nochmal.Visible());  // the spin is still running
+  d.run_until([&] { return f.alle(); });
+  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_EQ(m.balance, 497500);
+  EXPECT_FALSE(f.hebel.visible());
+  EXPECT_EQ(d.count("stern"), 0);
+  EXPECT_EQ(d.effects().back(), "ende");
+}
+
+TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
+  d.rig(5, 5, 3);
+  d.m().fieldbet = {5, 0, 0};
+  bool armed = false;
+  d.every_ms([&] {
+    // Half way through the first star the hour is over at the next clock tick.
+    if (!armed && f.stn.visible() && f.stn.width() >= 90) {
+      armed = true;
+      played_for(3600000);
+      f.Timer5.set_interval(1);
+    }
+  });
+  d.spin_and_stop();
+  d.finish_spin();
+  ASSERT_TRUE(armed);
+  EXPECT_TRUE(m.gameover);
+  EXPECT_FALSE(f.stn.visible());
+  EXPECT_EQ(m.balance, 497500);  // nothing more was booked
+  EXPECT_EQ(d.count("jo"), 0);
+  EXPECT_TRUE(f.nochmal.Visible());
+}
+
+TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
+  d.pull();
+  d.finish_spin();
+  played_for(3600000);
+  d.run(1000);
+  ASSERT_TRUE(m.gameover);
+  d.press(f.nochmal, Point{60, 20});
+  d.release(f.nochmal, Point{60, 20});
+  d.settle();
+  EXPECT_FALSE(m.gameover);
+  EXPECT_EQ(m.balance, 500000);
+  EXPECT_EQ(shown(), "00:00:00");
+  EXPECT_TRUE(f.hebel.visible());
+  EXPECT_FALSE(f.nochmal.Visible());
+  EXPECT_EQ(d.effects().back(), "start");
+  d.run(3000);
+  EXPECT_EQ(shown(), "00:00:00");  // stands until the next pull
+  d.pull();
+  const std::uint64_t pulled = m.starttime;
+  d.run_until([&] { return shown() != "00:00:00"; });
+  EXPECT_EQ(shown(), "00:00:01");
+  EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
+}
+
+TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
+  std::vector<Point> jumps;
+  std::vector<std::uint64_t> at;
+  int toggles = 0;
+  bool red = false;
+  int ticks = 0;
+  d.every_ms([&] {
+    if (f.wincount != ticks && f.wincount > 0) {
+      ticks = f.wincount;
+      jumps.push_back(Point{f.Image6.left(), f.Image6.top()});
+      at.push_back(d.loop.now_ms());
+    }
+    if (f.winn2.visible() != red) {
+      red = f.winn2.visible();
+      ++toggles;
+    }
+  });
+  m.balance = 852500;
+  d.rig(10, 10, 10);
+  d.spin_and_stop();
+  d.finish_spin();
+  const std::string final_time = shown();
+  d.run(5000);
+  ASSERT_EQ(jumps.size(), 15u);
+  for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 125u);
+  const Size client = f.client_size();
+  for (const Point& p : jumps) {
+    EXPECT_GE(p.x, 60);
+    EXPECT_LE(p.x, client.width - 61);
+    EXPECT_GE(p.y, 60);
+    EXPECT_LE(p.y, client.height - 41);
+  }
+  EXPECT_EQ(f.wincount, 15);
+  EXPECT_EQ(toggles, 8);
+  EXPECT_FALSE(f.winn2.visible());  // 8 toggles end hidden
+  EXPECT_FALSE(f.Image6.visible());
+  EXPECT_TRUE(d.form2->visible());
+  EXPECT_FALSE(d.form2->viewmode);
+  // After a win the clock never ticks again.
+  EXPECT_EQ(f.Timer5.interval(), 0);
+  EXPECT_EQ(shown(), final_time);
+}
+
+}  // namespace
+}  // namespace trombix
