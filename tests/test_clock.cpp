@@ -135,6 +135,27 @@ TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
   EXPECT_TRUE(f.nochmal.Visible());
 }
 
+TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore) {
+  d.rig(5, 5, 3);
+  d.m().fieldbet = {0, 0, 3};  // a side bet that would pay after the combination
+  bool armed = false;
+  d.every_ms([&] {
+    if (!armed && d.count("jo") == 1 && !f.Timer6.standing()) {
+      armed = true;
+      played_for(3600000);
+      f.Timer5.set_interval(1);
+    }
+  });
+  d.spin_and_stop();
+  d.finish_spin();
+  ASSERT_TRUE(armed);
+  EXPECT_TRUE(m.gameover);
+  EXPECT_EQ(m.balance, 497500 + 10000);  // the running roll's amount stays booked
+  EXPECT_EQ(d.count("jo"), 1);            // the side bet is not evaluated
+  EXPECT_TRUE(f.Timer6.standing());
+  EXPECT_TRUE(f.nochmal.Visible());
+}
+
 TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   d.pull();
   d.finish_spin();
