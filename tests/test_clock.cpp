@@ -1,6 +1,7 @@
 // The game clock, the loss at one hour and the win sequence, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/clock.h"
@@ -16,6 +17,18 @@ class ClockTest : public ::testing::Test {
   // Moves the game's start back, so the clock has run for elapsed_ms at this instant.
   void played_for(std::uint64_t elapsed_ms) { m.starttime = d.loop.now_ms() - elapsed_ms; }
   std::string shown() { return f.Label2.text(); }
+  // The hour runs out at the first millisecond at which cond holds: the clock's next tick
+  // comes at once and finds an hour elapsed.
+  void lose_when(std::function<bool()> cond) {
+    d.every_ms([this, cond] {
+      if (lost_on_cue || !cond()) return;
+      lost_on_cue = true;
+      played_for(3600000);
+      f.Timer5.set_interval(1);
+    });
+  }
+  bool lost_on_cue = false;
+
   // Runs until the clock has just ticked; the next tick comes 1,000 ms from now.
   void sync_with_clock() {
     const std::string before = shown();
@@ -116,18 +129,10 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
 TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
   d.rig(5, 5, 3);
   d.m().fieldbet = {5, 0, 0};
-  bool armed = false;
-  d.every_ms([&] {
-    // Half way through the first star the hour is over at the next clock tick.
-    if (!armed && f.stn.visible() && f.stn.width() >= 90) {
-      armed = true;
-      played_for(3600000);
-      f.Timer5.set_interval(1);
-    }
-  });
+  lose_when([&] { return f.stn.visible() && f.stn.width() >= 90; });  // half way through a star
   d.spin_and_stop();
   d.finish_spin();
-  ASSERT_TRUE(armed);
+  ASSERT_TRUE(lost_on_cue);
   EXPECT_TRUE(m.gameover);
   EXPECT_FALSE(f.stn.visible());
   EXPECT_EQ(m.balance, 497500);  // nothing more was booked
@@ -138,17 +143,10 @@ TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
 TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore) {
   d.rig(5, 5, 3);
   d.m().fieldbet = {0, 0, 3};  // a side bet that would pay after the combination
-  bool armed = false;
-  d.every_ms([&] {
-    if (!armed && d.count("jo") == 1 && !f.Timer6.standing()) {
-      armed = true;
-      played_for(3600000);
-      f.Timer5.set_interval(1);
-    }
-  });
+  lose_when([&] { return d.count("jo") == 1 && !f.Timer6.standing(); });  // the prize's roll
   d.spin_and_stop();
   d.finish_spin();
-  ASSERT_TRUE(armed);
+  ASSERT_TRUE(lost_on_cue);
   EXPECT_TRUE(m.gameover);
   EXPECT_EQ(m.balance, 497500 + 10000);  // the running roll's amount stays booked
   EXPECT_EQ(d.count("jo"), 1);            // the side bet is not evaluated

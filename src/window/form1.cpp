@@ -66,6 +66,15 @@ Image& TForm1::feld(int k) { return k == 0 ? Feld1 : k == 1 ? Feld2 : Feld3; }
 Image& TForm1::innen(int k) { return k == 0 ? innen1 : k == 1 ? innen2 : innen3; }
 Image& TForm1::frage(int k) { return k == 0 ? frage1 : k == 1 ? frage2 : frage3; }
 
+// A picture of the window with the arrow pointer, see-through by its bottom-left colour or not,
+// shown or hidden at start.
+void TForm1::dress(Image& img, const char* picture, bool transparent, bool shown) {
+  img.set_picture(load_picture(picture));
+  img.set_transparent(transparent);
+  img.set_visible(shown);
+  img.set_cursor(kArrow);
+}
+
 void TForm1::makeimg(Image& img, int links) {
   img.set_position(links, 221);
   img.set_picture(Bitmap(160, 122));
@@ -213,15 +222,10 @@ void TForm1::layout() {
   rahmen3.set_position(rahmen2.right(), rahmen1.top());
   for (Image* r : {&rahmen1, &rahmen2, &rahmen3}) r->set_cursor(kArrow);
 
-  hebel.set_picture(load_picture("form1/hebel"));
+  dress(hebel, "form1/hebel", true, true);
   hebel.set_position(rahmen3.right(), rahmen1.top() - 109);
-  hebel.set_transparent(true);
-  hebel.set_cursor(kArrow);
-  hebelu.set_picture(load_picture("form1/hebelu"));
+  dress(hebelu, "form1/hebelu", true, false);
   hebelu.set_position(hebel.left(), hebel.bottom() - hebelu.height());
-  hebelu.set_transparent(true);
-  hebelu.set_cursor(kArrow);
-  hebelu.hide();
 
   for (int k = 0; k < kReels; ++k) {
     reelimage(k).set_cursor(kArrow);
@@ -262,13 +266,10 @@ void TForm1::layout() {
   pb2.hide();
   pb2.set_cursor(kArrow);
 
-  fach.set_picture(load_picture("form1/fach"));
+  dress(fach, "form1/fach", false, true);
   fach.set_position(rahmen3.right() - fach.width(), 106);
-  fach.set_cursor(kArrow);
-  mille.set_picture(load_picture("form1/mille"));
+  dress(mille, "form1/mille", true, true);
   mille.set_position(rahmen3.right() - mille.width(), 27);
-  mille.set_transparent(true);
-  mille.set_cursor(kArrow);
 
   // The balance display lies over its plate; its fill colour is see-through.
   anzeige.set_picture(Bitmap(fach.width(), fach.height(), rgb(1, 0, 0)));
@@ -278,11 +279,8 @@ void TForm1::layout() {
   anzeigefont_.antialias = false;
   makesumme(kRedrawOnly);
 
-  gewonnen.set_picture(load_picture("form1/gewonnen"));
+  dress(gewonnen, "form1/gewonnen", true, false);
   gewonnen.set_position(rahmen2.left() + 30, 80);
-  gewonnen.set_transparent(true);
-  gewonnen.hide();
-  gewonnen.set_cursor(kArrow);
 
   for (int k = 0; k < kReels; ++k) {
     frage(k).set_position(feld(k).left() + 35, Feld1.top() + 12);
@@ -290,9 +288,8 @@ void TForm1::layout() {
     frage(k).hide();
   }
 
-  fach2.set_picture(load_picture("form1/fach2"));
+  dress(fach2, "form1/fach2", false, true);
   fach2.set_position(rahmen1.left(), fach.top());
-  fach2.set_cursor(kArrow);
   Label1.set_transparent(true);
   Label1.set_font(arial(30, true, rgb(0, 0, 0)));
   Label1.set_text("00:00:00");
@@ -302,40 +299,25 @@ void TForm1::layout() {
   Label2.set_text("00:00:00");
   Label2.set_position(Label1.left() - 3, Label1.top() - 3);
 
-  winner.set_picture(load_picture("form1/winner"));
+  dress(winner, "form1/winner", true, false);
   winner.set_position(gewonnen.left() + (133 - 198) / 2, mille.top());
-  winner.set_transparent(true);
-  winner.hide();
-  winner.set_cursor(kArrow);
 
   nochmal.set_bounds(Rect::from_size(fach.right() - 126, mille.top() - 2, 126, 41));
-  Image5.set_picture(load_picture("form1/Image5"));
+  dress(Image5, "form1/Image5", true, false);
   Image5.set_position(nochmal.left() - Image5.width() - 18, 30);
-  Image5.set_transparent(true);
-  Image5.hide();
-  Image5.set_cursor(kArrow);
 
-  verloren.set_picture(load_picture("form1/verloren"));
+  dress(verloren, "form1/verloren", true, false);
   verloren.set_position(fach2.right() + (fach.left() - fach2.right() - verloren.width()) / 2, fach.top() - 7);
-  verloren.set_transparent(true);
-  verloren.hide();
-  verloren.set_cursor(kArrow);
-  grins.set_picture(load_picture("form1/grins"));
+  dress(grins, "form1/grins", true, false);
   grins.set_position(verloren.left(), verloren.top() + 1);
-  grins.set_transparent(true);
-  grins.hide();
-  grins.set_cursor(kArrow);
 
   Label3.set_transparent(true);
   Label3.set_font(arial(30, true, label3color_));
   Label3.set_top(fach.top() + 4);
   Label3.hide();
 
-  winn2.set_picture(load_picture("form1/winn2"));
+  dress(winn2, "form1/winn2", true, false);
   winn2.set_bounds(winner.bounds());
-  winn2.set_transparent(true);
-  winn2.hide();
-  winn2.set_cursor(kArrow);
 
   info.set_bounds(Rect::from_size(rahmen1.left(), 20, 42, 41));
   aus.set_bounds(Rect::from_size(client_size().width - 42 - info.left(), info.top(), 42, 41));
@@ -351,10 +333,8 @@ void TForm1::layout() {
   regi.set_cursor(kArrow);
   hlp.hide();
 
-  Image8.set_picture(load_picture("form1/Image8"));
+  dress(Image8, "form1/Image8", true, true);
   Image8.set_position(198, 606);
-  Image8.set_transparent(true);
-  Image8.set_cursor(kArrow);
 
   stn.set_stretch(true);
   stn.set_picture(load_picture("form1/stn"));

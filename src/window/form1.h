@@ -158,6 +158,7 @@ class TForm1 : public Window {
   void FormCreate();
   void layout();
   void paintbackground();
+  void dress(Image& img, const char* picture, bool transparent, bool shown);
   void makeimg(Image& img, int links);
   void placeoverlay(Image& img, int left);
   void makebuttons();
