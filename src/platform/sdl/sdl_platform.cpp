@@ -11,6 +11,14 @@
 namespace trombix {
 namespace {
 
+// A picture resource as an SDL surface, with its alpha; null when missing or unreadable.
+SDL_Surface* load_surface(std::string_view resource) {
+  const auto bytes = find_resource(resource);
+  if (!bytes) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
 class SdlWindow : public PlatformWindow {
  public:
   SdlWindow(SdlPlatform& platform, const WindowOptions& options) : platform_(platform) {
@@ -22,6 +30,7 @@ class SdlWindow : public PlatformWindow {
     if (!window_) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
     size_ = options.size;
     set_x11_name(options.title);
+    if (!options.utility) set_icon("trombix");
   }
   ~SdlWindow() override {
     if (window_) SDL_DestroyWindow(window_);
@@ -82,6 +91,14 @@ class SdlWindow : public PlatformWindow {
 
  private:
   void set_x11_name(const std::string& title) { x11::set_window_name(window_, title); }
+
+  // The program's icon for the taskbar and the window manager; none when it is missing.
+  void set_icon(std::string_view resource) {
+    if (SDL_Surface* icon = load_surface(resource)) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
 
   SdlPlatform& platform_;
   SDL_Window* window_ = nullptr;
@@ -243,10 +260,7 @@ bool SdlPlatform::left_button_held() {
 }
 
 CursorId SdlPlatform::create_cursor(std::string_view resource, Point hot_spot) {
-  const auto bytes = find_resource(resource);
-  if (!bytes) return kNoCursor;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SDL_Surface* picture = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* picture = load_surface(resource);
   if (!picture) return kNoCursor;
   SDL_Cursor* c = SDL_CreateColorCursor(picture, hot_spot.x, hot_spot.y);
   SDL_FreeSurface(picture);
