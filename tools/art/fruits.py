@@ -27,7 +27,7 @@ def gloss(cr, cx, cy, rx, ry, angle=0.0, strength=0.85):
     cr.restore()
 
 
-def spec(cr, cx, cy, r, strength=0.95):
+def highlight(cr, cx, cy, r, strength=0.95):
     ellipse(cr, cx, cy, r, r)
     cr.set_source(radial(cx, cy, 0, cx, cy, r, (0.0, (252, 251, 248, strength)),
                          (1.0, (252, 251, 248, 0.0))))
@@ -89,7 +89,7 @@ def sphere(cr, cx, cy, r, hi, mid, lo, edge, light=(-0.35, -0.4), outline=0.9, s
     cr.set_source(radial(lx, ly, r * 0.05, cx, cy, r, (0.0, hi), (0.5, mid), (1.0, lo)))
     cr.fill()
     if shine:
-        spec(cr, cx + light[0] * r * 0.9, cy + light[1] * r * 0.9, r * 0.33, 0.9)
+        highlight(cr, cx + light[0] * r * 0.9, cy + light[1] * r * 0.9, r * 0.33, 0.9)
 
 
 # --- 1 apple --------------------------------------------------------------------------------
@@ -147,7 +147,7 @@ def apple():
     body()
     cr.stroke()
     gloss(cr, cx - 24, cy - 14, 13, 8, -0.9, 0.9)
-    spec(cr, cx - 27, cy - 18, 4)
+    highlight(cr, cx - 27, cy - 18, 4)
     gloss(cr, cx + 28, cy + 26, 7, 3, -0.8, 0.35)
     return finish_fruit(p)
 
@@ -270,7 +270,7 @@ def pear(cr, cx, cy, s, angle, base, blush):
     set_rgb(cr, (80, 80, 0))
     cr.stroke()
     gloss(cr, -16, 12, 9, 16, 0.2, 0.8)
-    spec(cr, -18, 6, 3.6)
+    highlight(cr, -18, 6, 3.6)
     cr.restore()
 
 
@@ -390,7 +390,7 @@ def lemon():
     set_rgb(cr, (140, 95, 0))
     cr.stroke()
     gloss(cr, cx - 20, cy - 18, 18, 7, ang - 0.1, 0.85)
-    spec(cr, cx - 24, cy - 20, 3.5)
+    highlight(cr, cx - 24, cy - 20, 3.5)
     return finish_fruit(p)
 
 
@@ -494,7 +494,7 @@ def strawberry():
     set_rgb(cr, (105, 0, 15))
     cr.stroke()
     gloss(cr, cx - 22, cy - 16, 12, 8, -0.8, 0.8)
-    spec(cr, cx - 25, cy - 20, 3.5)
+    highlight(cr, cx - 25, cy - 20, 3.5)
     # green calyx
     for i in range(7):
         a = math.pi + i * math.pi / 6
