@@ -68,8 +68,6 @@ void TForm1::Timer6Timer() {
   c.font.color = kDigits;
   c.text_out(W - oldwidth - 11, oldy, oldtext);
   c.text_out(W - newwidth - 11, newy - 3, newtext);
-  // The fill colour is the see-through colour: the plate shows everywhere but the digits.
-  anzeige.set_transparent(true);
   anzeige.picture_changed();
   ++newy;
   ++oldy;

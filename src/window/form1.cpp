@@ -274,6 +274,7 @@ void TForm1::layout() {
   // The balance display lies over its plate; its fill colour is see-through.
   anzeige.set_picture(Bitmap(fach.width(), fach.height(), rgb(1, 0, 0)));
   anzeige.set_position(fach.left(), fach.top());
+  anzeige.set_transparent(true);  // the plate shows everywhere but the digits
   anzeige.set_cursor(kArrow);
   anzeigefont_ = arial(30, true, 0);
   anzeigefont_.antialias = false;
