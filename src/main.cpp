@@ -17,9 +17,11 @@ int main() {
     SdlPlatform platform;
     EventLoop loop(platform);
     TForm1 form1(loop);
-    TForm2 form2(loop, form1.id());
+    TForm2 form2(loop, form1);
     form1.Form2 = &form2;
-    loop.on_quit = [&form1] { form1.close(); };
+    // A signal or the end of the session ends the program even while the high-score window
+    // refuses the player's close.
+    loop.on_quit = [&form1] { form1.force_close(); };
     form1.show();
     loop.wait_until([&form1] { return form1.closed(); });
     return 0;

@@ -88,6 +88,11 @@ void Window::hide() { native_->hide(); }
 
 void Window::close() {
   if (closed_ || !close_query()) return;
+  force_close();
+}
+
+void Window::force_close() {
+  if (closed_) return;
   on_close();
   closed_ = true;
   native_->confine_pointer(std::nullopt);

@@ -57,6 +57,8 @@ class Window {
 
   // The window was asked to close; close() closes it when close_query() allows.
   void close();
+  // Closes it without asking: the program must end (a signal, the session ending).
+  void force_close();
   bool closed() const { return closed_; }
 
   // --- pointer ---

@@ -60,7 +60,7 @@ void TForm1::winstep() {
     grau();
     if (Form2) {
       Form2->viewmode = false;
-      Form2->show();
+      Form2->FormShow();
     }
   }
 }

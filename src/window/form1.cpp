@@ -377,7 +377,7 @@ void TForm1::paintbackground() {
   hig.picture_changed();
 }
 
-bool TForm1::close_query() { return aus.Enabled(); }
+bool TForm1::close_query() { return close_allowed(); }
 
 void TForm1::on_close() {
   snd.musicclose();

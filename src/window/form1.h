@@ -139,6 +139,9 @@ class TForm1 : public Window {
   // The high-score window, shown when a game is won and by the list button.
   TForm2* Form2 = nullptr;
 
+  // The machine may close only while its exit button is enabled.
+  bool close_allowed() const { return aus.Enabled(); }
+
   // The star start positions, top-left corners of a 66 x 66 star, per slot.
   std::array<Point, 6> starpos{};
 
@@ -153,6 +156,7 @@ class TForm1 : public Window {
  protected:
   bool close_query() override;
   void on_close() override;
+  void on_moved(Point screen) override;
 
  private:
   void FormCreate();

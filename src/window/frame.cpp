@@ -17,7 +17,13 @@ void TForm1::listeClick() {
   if (Form2) Form2->viewmode = true;
   grau();
   liste.SetEnabled(false);
-  if (Form2) Form2->show();
+  if (Form2) Form2->FormShow();
+}
+
+// The companion windows follow every move of the machine, shown or not.
+void TForm1::on_moved(Point) {
+  if (!visible()) return;
+  if (Form2) Form2->posi();
 }
 
 void TForm1::ausClick() {

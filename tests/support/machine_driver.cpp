@@ -6,7 +6,7 @@ namespace trombix::testing {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
-  form2 = std::make_unique<TForm2>(loop, form->id());
+  form2 = std::make_unique<TForm2>(loop, *form);
   form->Form2 = form2.get();
   form->show();
   loop.pump();

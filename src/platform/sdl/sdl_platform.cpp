@@ -31,6 +31,10 @@ class SdlWindow : public PlatformWindow {
     size_ = options.size;
     set_x11_name(options.title);
     if (!options.utility) set_icon("trombix");
+    // Kept above the window it belongs to, and minimised with it.
+    if (options.transient_for) {
+      if (SDL_Window* owner = SDL_GetWindowFromID(*options.transient_for)) SDL_SetWindowModalFor(window_, owner);
+    }
   }
   ~SdlWindow() override {
     if (window_) SDL_DestroyWindow(window_);
@@ -47,13 +51,28 @@ class SdlWindow : public PlatformWindow {
     SDL_SetWindowSize(window_, size.width, size.height);
   }
   Size size() const override { return size_; }
-  void set_position(Point screen) override { SDL_SetWindowPosition(window_, screen.x, screen.y); }
+  // A hidden window keeps its place and takes it when it is shown: window managers place
+  // newly mapped windows themselves otherwise.
+  void set_position(Point screen) override {
+    if (!visible()) {
+      placed_ = screen;
+      return;
+    }
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+  }
   Point position() const override {
+    if (!visible() && placed_) return *placed_;
     Point p;
-    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    if (!x11::window_position(window_, p.x, p.y)) SDL_GetWindowPosition(window_, &p.x, &p.y);
     return p;
   }
-  void show() override { SDL_ShowWindow(window_); }
+  void show() override {
+    SDL_ShowWindow(window_);
+    if (placed_) {
+      SDL_SetWindowPosition(window_, placed_->x, placed_->y);
+      placed_.reset();
+    }
+  }
   void hide() override { SDL_HideWindow(window_); }
   bool visible() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
   void minimize() override { SDL_MinimizeWindow(window_); }
@@ -103,6 +122,7 @@ class SdlWindow : public PlatformWindow {
   SdlPlatform& platform_;
   SDL_Window* window_ = nullptr;
   Size size_;
+  std::optional<Point> placed_;
 };
 
 MouseButton to_button(Uint8 b) {

@@ -54,3 +54,17 @@ bool begin_move(SDL_Window* window) {
 }
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool window_position(SDL_Window* window, int& x, int& y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  ::Window child;
+  return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y,
+                               &child) != 0;
+}
+
+}  // namespace trombix::x11

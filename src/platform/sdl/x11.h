@@ -21,3 +21,11 @@ namespace trombix::x11 {
 bool begin_move(SDL_Window* window);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// The screen position of the window's client origin, asked of the X server. SDL's own idea of
+// it can be off under reparenting window managers (seen doubled for a borderless window).
+bool window_position(SDL_Window* window, int& x, int& y);
+
+}  // namespace trombix::x11

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A termination signal ends the program cleanly, even while the high-score window is open
+# and the player's own close is refused.
+source "$(dirname "$0")/lib.sh"
+trombix=$1
+
+home=$(mktemp -d)
+trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr" &
+pid=$!
+
+id=$(find_window "$CAPTION") || die "no main window appeared"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+# The list button, 75..117 x 20..61 of the client area.
+xdotool mousemove $((X + 95)) $((Y + 40)) click 1
+find_window "Bestenliste" 5 >/dev/null || die "the list button did not open the high-score window"
+
+kill -TERM "$pid"
+wait_exit "$pid" 10 || die "the program did not end on SIGTERM"
+[ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
+echo "PASS"
