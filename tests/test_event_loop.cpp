@@ -220,6 +220,26 @@ TEST_F(EventLoopTest, PaintingIsLazyAndPresentsOncePerPump) {
   EXPECT_EQ(native->present_count(), 2);
 }
 
+TEST_F(EventLoopTest, OnlyTheChangedAreaIsPresentedUntilTheSystemLosesTheWindowsPixels) {
+  RecordingWindow w(loop, log);
+  w.show();
+  loop.pump();
+  auto* native = platform.window(w.id());
+  Bitmap& back = w.back_buffer();
+  back.set_pixel(1, 1, rgb(9, 9, 9));
+  back.set_pixel(15, 8, rgb(7, 7, 7));
+  w.mark_drawn(Rect{0, 0, 4, 4});
+  loop.pump();
+  EXPECT_EQ(native->screen().pixel(1, 1), rgb(9, 9, 9));
+  EXPECT_EQ(native->screen().pixel(15, 8), rgb(0, 0, 0));  // outside what was drawn
+  Event exposed;
+  exposed.type = EventType::Exposed;
+  exposed.window = w.id();
+  platform.queue(exposed);
+  loop.pump();
+  EXPECT_EQ(native->screen().pixel(15, 8), rgb(7, 7, 7));
+}
+
 TEST_F(EventLoopTest, PostedEventIsHandledAtTheNextPumpNotThisOne) {
   RecordingWindow w(loop, log);
   Event e;

@@ -19,6 +19,7 @@ enum class EventType {
   WindowMoved,      // pos holds the new client origin in screen coordinates
   WindowMinimized,  // the application was minimised
   WindowRestored,   // the application was restored from the taskbar
+  Exposed,          // the system lost what the window showed: show all of it again
   FocusGained,
   FocusLost,
   Quit,             // the session or a signal asks the program to end

@@ -42,9 +42,9 @@ class PlatformWindow {
   virtual void minimize() = 0;
   virtual void restore() = 0;
   virtual void raise() = 0;
-  // Shows the pixels of back_buffer (the window's size) at once, without waiting for a
-  // vertical sync.
-  virtual void present(const Bitmap& back_buffer) = 0;
+  // Shows the pixels of back_buffer (the window's size) inside area at once, without
+  // waiting for a vertical sync; the rest of the window keeps what it showed.
+  virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
   // Starts the interactive move of the window by the pointer, as a drag of a title bar with
   // that button would.

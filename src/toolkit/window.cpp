@@ -81,7 +81,9 @@ void Window::mark_drawn(const Rect& area) { drawn_ = drawn_.unite(area); }
 
 void Window::show() {
   native_->show();
+  // A window that was hidden shows nothing yet: present all of it.
   invalidate();
+  mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
 }
 
 void Window::hide() { native_->hide(); }
@@ -196,6 +198,7 @@ void Window::handle_event(const Event& event) {
       break;
     case EventType::CloseRequest: close(); break;
     case EventType::WindowMoved: on_moved(event.pos); break;
+    case EventType::Exposed: mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); break;
     default: break;
   }
 }
@@ -289,8 +292,9 @@ void Window::paint_pending() {
     drawn_ = drawn_.unite(area);
   }
   if (!drawn_.empty() && native_->visible()) {
+    const Rect area = drawn_.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
     drawn_ = Rect{};
-    native_->present(back_buffer_);
+    native_->present(back_buffer_, area);
   }
 }
 

@@ -14,8 +14,14 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const Wi
 
 HeadlessWindow::~HeadlessWindow() { platform_.windows_.erase(id_); }
 
-void HeadlessWindow::present(const Bitmap& back_buffer) {
-  screen_ = back_buffer;
+void HeadlessWindow::present(const Bitmap& back_buffer, const Rect& area) {
+  if (screen_.width() != back_buffer.width() || screen_.height() != back_buffer.height()) {
+    screen_.resize(back_buffer.width(), back_buffer.height());
+  }
+  const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::copy(back_buffer.row(y) + 3 * r.left, back_buffer.row(y) + 3 * r.right, screen_.row(y) + 3 * r.left);
+  }
   ++present_count_;
 }
 

@@ -48,14 +48,14 @@ class HeadlessWindow : public PlatformWindow {
   void minimize() override { minimized_ = true; }
   void restore() override { minimized_ = false; }
   void raise() override { ++raise_count_; }
-  void present(const Bitmap& back_buffer) override;
+  void present(const Bitmap& back_buffer, const Rect& area) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   void begin_move(MouseButton) override { ++move_requests_; }
   int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
 
-  // What the last present() showed.
+  // What the window shows: every presented area, as it was presented.
   const Bitmap& screen() const { return screen_; }
   int present_count() const { return present_count_; }
   bool minimized() const { return minimized_; }

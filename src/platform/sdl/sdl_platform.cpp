@@ -79,7 +79,7 @@ class SdlWindow : public PlatformWindow {
   void restore() override { SDL_RestoreWindow(window_); }
   void raise() override { SDL_RaiseWindow(window_); }
 
-  void present(const Bitmap& back_buffer) override {
+  void present(const Bitmap& back_buffer, const Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
     // Our rows are blue, green, red bytes: SDL's BGR24. The surface only borrows the pixels.
@@ -88,9 +88,11 @@ class SdlWindow : public PlatformWindow {
         back_buffer.stride(), SDL_PIXELFORMAT_BGR24);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_Rect r{area.left, area.top, area.width(), area.height()};
+    SDL_Rect dst = r;
+    SDL_BlitSurface(source, &r, target, &dst);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
 
   void begin_move(MouseButton) override { x11::begin_move(window_); }
@@ -230,6 +232,7 @@ bool SdlPlatform::poll_event(Event& out) {
             return true;
           case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::WindowMinimized; return true;
           case SDL_WINDOWEVENT_RESTORED: out.type = EventType::WindowRestored; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::Exposed; return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::FocusGained; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
           default: continue;
