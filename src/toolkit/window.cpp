@@ -144,6 +144,11 @@ Point Window::pointer_position() const {
   return Point{screen.x - origin.x, screen.y - origin.y};
 }
 
+void Window::warp_pointer(Point client) {
+  const Point origin = native_->position();
+  loop_.platform().warp_pointer(Point{origin.x + client.x, origin.y + client.y});
+}
+
 void Window::confine_pointer(std::optional<Rect> client_rect) { native_->confine_pointer(client_rect); }
 
 void Window::register_cursor(CursorShape shape, std::string_view resource, Point hot_spot) {

@@ -73,8 +73,9 @@ class Window {
   void capture_window();
   void release_capture();
   bool window_captured() const { return window_capture_; }
-  // The pointer in client coordinates.
+  // The pointer in client coordinates, and moving it there.
   Point pointer_position() const;
+  void warp_pointer(Point client);
   // Confines the pointer to a rectangle of the client area, or lifts the confinement.
   void confine_pointer(std::optional<Rect> client_rect);
 

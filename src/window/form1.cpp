@@ -154,6 +154,9 @@ void TForm1::FormCreate() {
   for (Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
     bg->on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { higMouseDown(b, s, x, y); };
   }
+  pb1.on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { pb1MouseDown(b, s, x, y); };
+  Image4.on_mouse_move = [this](ShiftState s, int x, int y) { Image4MouseMove(s, x, y); };
+  Image4.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { Image4MouseUp(b, s, x, y); };
   Timer4.on_tick = [this] { Timer4Timer(); };
   Timer5.on_tick = [this] { makezeit(); };
   Timer6.on_tick = [this] { Timer6Timer(); };

@@ -106,8 +106,17 @@ class TForm1 : public Window {
   void makepb1();
   void notinnen();
   void notfrage();
+  void pb1MouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void startdrag();
+  void Image4MouseMove(ShiftState shift, int x, int y);
+  void verschieben(Element& control);
+  void Image4MouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void zurueck();
   void enddrag();
   bool fruitdrag = false;
+  symbol dragfruit = 0;
+  int hometop = 0;
+  int grabx = 0, graby = 0;
 
   void nobenClick();
   void nuntenClick();

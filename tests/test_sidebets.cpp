@@ -1,0 +1,231 @@
+// The bet palette and the prediction fields, played by pointer on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine_driver.h"
+#include "platform/resources.h"
+#include "window/imageops.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+class SideBetsTest : public ::testing::Test {
+ protected:
+  // Picks the fruit of palette cell `cell` and moves it so that the floating panel's top-left
+  // corner lands at `to`; returns the pointer point (client) of that position.
+  Point drag_to(int cell, Point to) {
+    const Point grab{80, 120 * cell + 60};
+    d.press(f.pb1, grab);
+    d.settle();
+    EXPECT_TRUE(f.Panel1.visible());
+    const Point at{to.x + f.grabx, to.y + f.graby};
+    d.platform.move(f.id(), at);
+    d.settle();
+    return at;
+  }
+  void drop(Point at) {
+    d.platform.release(f.id(), at);
+    d.settle();
+  }
+  void click(TPictBtn& b) {
+    d.press(b, Point{10, 8});
+    d.release(b, Point{10, 8});
+    d.settle();
+  }
+
+  MachineDriver d;
+  TForm1& f = d.f();
+  Machine& m = d.m();
+};
+
+TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
+  d.press(f.pb1, Point{80, 180});  // cell 1: fruit 2
+  d.settle();
+  EXPECT_TRUE(f.Panel1.visible());
+  EXPECT_EQ(f.dragfruit, 2);
+  EXPECT_EQ(f.Panel1.bounds(), Rect::from_size(f.pb1.left() - 10, f.pb1.top() + 120 - 10, 160, 120));
+  // The pointer moved 10 px up and left with the panel: the same picture point stays under it.
+  EXPECT_EQ(f.pointer_position(), (Point{f.pb1.left() + 80 - 10, f.pb1.top() + 180 - 10}));
+  EXPECT_EQ(f.grabx, 80);
+  EXPECT_EQ(f.graby, 60);
+  EXPECT_TRUE(d.platform.window(f.id())->confinement().has_value());
+  EXPECT_EQ(d.effects().back(), "bell");
+  // No second pick and no pull while the fruit is in the air.
+  d.move(f.hebel, d.knob());
+  d.settle();
+  d.press(f.hebel, d.knob());
+  d.settle();
+  EXPECT_TRUE(f.alle());
+}
+
+TEST_F(SideBetsTest, PressesThatMayNotPickAreIgnoredSilently) {
+  d.press(f.pb1, Point{80, 60}, MouseButton::Right);
+  d.release(f.pb1, Point{80, 60}, MouseButton::Right);
+  d.settle();
+  EXPECT_FALSE(f.Panel1.visible());
+  EXPECT_TRUE(d.sounds().empty());
+  d.pull();  // during a spin the grey copy lies over the palette and takes the press
+  d.press(f.pb1, Point{80, 60});
+  d.settle();
+  EXPECT_FALSE(f.Panel1.visible());
+}
+
+TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
+  struct Case {
+    Point corner;
+    int field;  // -1: flies back
+  };
+  const Case cases[] = {{{100, 500}, 0}, {{101, 460}, -1}, {{60, 501}, -1}, {{0, 420}, 0},
+                        {{297, 450}, 1}, {{197, 420}, 1},  {{394, 450}, 2}, {{494, 500}, 2},
+                        {{495, 450}, -1}, {{60, 419}, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.corner.x << "," << c.corner.y);
+    MachineDriver x;
+    TForm1& g = x.f();
+    x.press(g.pb1, Point{80, 60});
+    x.settle();
+    // The panel keeps 8 px from the edges; corners nearer are reached as near as allowed.
+    const Point at{c.corner.x + g.grabx, c.corner.y + g.graby};
+    x.platform.move(g.id(), at);
+    x.settle();
+    ASSERT_EQ(g.Panel1.left(), std::max(c.corner.x, 8));
+    x.platform.release(g.id(), at);
+    x.settle();
+    for (int k = 0; k < kReels; ++k) EXPECT_EQ(x.m().fieldbet[k], k == c.field ? 1 : 0);
+    EXPECT_FALSE(g.Panel1.visible());
+    EXPECT_EQ(x.effects().back(), c.field >= 0 ? "ziel" : "tas");
+    EXPECT_FALSE(x.platform.window(g.id())->confinement().has_value());
+  }
+}
+
+TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
+  drag_to(2, Point{247, 462});  // fruit 3 onto field 2
+  drop(Point{247 + f.grabx, 462 + f.graby});
+  ASSERT_TRUE(f.innen2.visible());
+  Bitmap fruit = load_picture("o3");
+  higru(fruit);
+  mischen(load_picture("fld"), fruit);
+  EXPECT_EQ(f.innen2.picture(), fruit);
+  // A second fruit on the same field replaces the first.
+  drag_to(0, Point{250, 470});
+  drop(Point{250 + f.grabx, 470 + f.graby});
+  EXPECT_EQ(m.fieldbet[1], 1);
+  EXPECT_EQ(d.count("ziel"), 2);
+}
+
+TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
+  drag_to(0, Point{300, 300});
+  const Size client = f.client_size();
+  struct Case {
+    Point pointer;
+    Point corner;
+  };
+  const Case cases[] = {{{-50, 300}, {8, 240}},
+                        {{2000, 300}, {client.width - 8 - 160, 240}},
+                        {{300, -40}, {220, 8}},
+                        {{300, 2000}, {220, client.height - 8 - 120}}};
+  for (const Case& c : cases) {
+    const Point before{f.Panel1.left(), f.Panel1.top()};
+    d.platform.move(f.id(), c.pointer);
+    d.settle();
+    EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), c.corner) << c.pointer.x << "," << c.pointer.y;
+    // The pointer is pulled back to the grab point of where the panel stood before the move,
+    // on the corrected axis.
+    const Point p = f.pointer_position();
+    if (c.pointer.x < 0 || c.pointer.x > client.width) {
+      EXPECT_EQ(p.x, before.x + f.grabx);
+    }
+    if (c.pointer.y < 0 || c.pointer.y > client.height) {
+      EXPECT_EQ(p.y, before.y + f.graby);
+    }
+    d.platform.move(f.id(), Point{300 + f.grabx, 240 + f.graby});  // back to the middle
+    d.settle();
+  }
+}
+
+TEST_F(SideBetsTest, FruitReleasedFarAwayGlidesBackExactlyOntoItsCell) {
+  const Point at = drag_to(3, Point{8, 240});
+  std::vector<Point> path;
+  d.every_ms([&] {
+    const Point p{f.Panel1.left(), f.Panel1.top()};
+    if (f.Panel1.visible() && (path.empty() || !(path.back() == p))) path.push_back(p);
+  });
+  const std::uint64_t released = d.loop.now_ms();
+  drop(at);
+  EXPECT_FALSE(f.Panel1.visible());
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path.back(), (Point{f.pb1.left(), f.pb1.top() + 360}));
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const int dx = path[i].x - path[i - 1].x;
+    const int far_x = std::abs(f.pb1.left() - path[i - 1].x) > 200;
+    EXPECT_TRUE(dx == (far_x ? 12 : 5) || path[i].x == f.pb1.left()) << i;
+  }
+  // The pointer pushed 10 px right and down takes the panel along to (18, 250) first; from
+  // there 690 px: 41 steps of 12 px, then 40 of 5 px, each followed by a 10 ms pause.
+  EXPECT_EQ(d.loop.now_ms() - released, 810u);
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
+  EXPECT_EQ(d.effects().back(), "tas");
+}
+
+TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
+  for (int i = 0; i < 5; ++i) click(f.noben);
+  EXPECT_EQ(m.paletteoffset, 5);
+  EXPECT_FALSE(f.noben.Enabled());
+  EXPECT_TRUE(f.nunten.Enabled());
+  EXPECT_EQ(d.count("butt"), 5);
+  Bitmap cell = load_picture("o9");
+  higru(cell);
+  bool same = true;
+  for (int y = 2; y < 100 && same; ++y) {  // below the caption, above the separator
+    same = std::equal(cell.row(y) + 3 * 60, cell.row(y) + 3 * 160, f.pb1.picture().row(360 + y) + 3 * 60);
+  }
+  EXPECT_TRUE(same);
+  drag_to(3, Point{444, 462});
+  drop(Point{444 + f.grabx, 462 + f.graby});
+  EXPECT_EQ(m.fieldbet[2], 9);
+  click(f.noben);  // disabled: nothing
+  EXPECT_EQ(m.paletteoffset, 5);
+  for (int i = 0; i < 5; ++i) click(f.nunten);
+  EXPECT_EQ(m.paletteoffset, 0);
+  EXPECT_FALSE(f.nunten.Enabled());
+}
+
+TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
+  d.rig(3, 5, 8);
+  drag_to(2, Point{50, 462});  // fruit 3 onto field 1
+  drop(Point{50 + f.grabx, 462 + f.graby});
+  ASSERT_EQ(m.fieldbet[0], 3);
+  for (int spin = 1; spin <= 2; ++spin) {
+    d.spin_and_stop();
+    EXPECT_FALSE(f.frage1.visible());
+    EXPECT_TRUE(f.frage2.visible());
+    d.finish_spin();
+    EXPECT_EQ(m.balance, 500000 + spin * (50000 - 2500));
+    EXPECT_TRUE(f.innen1.visible());
+  }
+  f.nochmalClick();
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
+  EXPECT_FALSE(f.innen1.visible());
+  d.pull();
+  EXPECT_TRUE(f.frage1.visible() && f.frage2.visible() && f.frage3.visible());
+}
+
+TEST_F(SideBetsTest, TheLossAbandonsAFruitInTheAir) {
+  d.pull();
+  d.finish_spin();
+  drag_to(0, Point{300, 300});
+  f.m.starttime = d.loop.now_ms() - 3600000;
+  d.run(1000);
+  EXPECT_TRUE(m.gameover);
+  EXPECT_FALSE(f.Panel1.visible());
+  EXPECT_FALSE(f.fruitdrag);
+  EXPECT_FALSE(d.platform.window(f.id())->confinement().has_value());
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace trombix
