@@ -1,18 +1,30 @@
-// TROMBIX: the program's entry. Opens the machine and runs the event loop until the main
-// window closes.
+// TROMBIX: the program's entry. Keeps to one running copy, creates the machine and its
+// companion windows and runs the event loop until the machine closes.
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
-#include "platform/sdl/sdl_platform.h"
 #include "highscore/form2.h"
+#include "platform/runtime_dir.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/single_instance.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/timer.h"
 #include "window/form1.h"
+
+namespace {
+constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
+}
 
 int main() {
   using namespace trombix;
   // Amounts are written with the user's thousands separator.
   std::setlocale(LC_ALL, "");
+  // A second copy asks the first one to come to the front and ends without a window.
+  std::optional<SingleInstance> instance;
+  if (const auto dir = runtime_dir()) instance.emplace(*dir, kLockName);
+  if (instance && !instance->first()) return 0;
   try {
     SdlPlatform platform;
     EventLoop loop(platform);
@@ -22,6 +34,13 @@ int main() {
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };
+    Timer callers(loop, 250);
+    callers.on_tick = [&] {
+      if (!instance || !instance->raise_requested()) return;
+      form1.native().restore();
+      form1.native().raise();
+    };
+    loop.sleep(330);
     form1.show();
     loop.wait_until([&form1] { return form1.closed(); });
     return 0;

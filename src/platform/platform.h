@@ -98,6 +98,10 @@ class Platform {
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
 
   virtual SoundDevice& sound() = 0;
+
+  // The user's private folder for files that live while the program runs (with a trailing
+  // separator); empty when there is none.
+  virtual std::optional<std::string> runtime_folder() = 0;
 };
 
 }  // namespace trombix

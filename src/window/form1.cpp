@@ -1,10 +1,12 @@
 // The main window: creation, layout and painting of the machine.
 #include "window/form1.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/format.h"
 #include "platform/resources.h"
+#include "platform/runtime_dir.h"
 #include "toolkit/event_loop.h"
 #include "window/imageops.h"
 
@@ -91,6 +93,16 @@ void TForm1::FormCreate() {
   loop().on_restore = [this] { snd.ger("butt", 1); };
   register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
   register_cursor(kArrow, "dfl", Point{0, 0});
+
+  // The drum roll lives as a file while the program runs.
+  tempdir = loop().platform().runtime_folder().value_or("");
+  if (!tempdir.empty()) {
+    const auto rll = find_resource("rll");
+    if (!rll || !write_private_file(musicfile(), *rll)) {
+      std::fprintf(stderr, "trombix: cannot write %s; the drum roll stays silent\n", musicfile().c_str());
+    }
+    snd.setmusicpath(musicfile());
+  }
 
   const Bitmap fld = load_picture("fld");
   for (int k = 0; k < kReels; ++k) feld(k).set_picture(fld);
@@ -385,6 +397,7 @@ bool TForm1::close_query() { return close_allowed(); }
 void TForm1::on_close() {
   snd.musicclose();
   confine_pointer(std::nullopt);
+  if (!tempdir.empty()) std::remove(musicfile().c_str());  // replaced at the next start anyway
 }
 
 }  // namespace trombix

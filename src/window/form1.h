@@ -148,6 +148,11 @@ class TForm1 : public Window {
   // The high-score window, shown when a game is won and by the list button.
   TForm2* Form2 = nullptr;
 
+  // The user's private folder for the drum-roll file, with a trailing separator; empty when
+  // there is none (the game then runs without the drum roll).
+  std::string tempdir;
+  std::string musicfile() const { return tempdir + "roll.mid"; }
+
   // The machine may close only while its exit button is enabled.
   bool close_allowed() const { return aus.Enabled(); }
 

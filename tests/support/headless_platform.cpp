@@ -1,6 +1,8 @@
 #include "headless_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace trombix::testing {
 
@@ -27,7 +29,21 @@ void HeadlessWindow::present(const Bitmap& back_buffer, const Rect& area) {
 
 HeadlessPlatform::HeadlessPlatform(std::uint64_t start_ms) : now_(start_ms), start_(start_ms) {}
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() {
+  if (!runtime_folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_folder_, ignored);
+  }
+}
+
+std::optional<std::string> HeadlessPlatform::runtime_folder() {
+  if (runtime_folder_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trombix-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    runtime_folder_ = pattern + "/";
+  }
+  return runtime_folder_;
+}
 
 void HeadlessPlatform::set_now(std::uint64_t t) {
   if (t - start_ > clock_limit_) {

@@ -99,6 +99,8 @@ class HeadlessPlatform : public Platform {
   bool left_button_held() override { return left_held_; }
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   RecordingSound& sound() override { return sound_; }
+  // A private temporary folder of this platform, removed with it.
+  std::optional<std::string> runtime_folder() override;
 
   // --- the test's side ---
   // Queues an event, delivered at the first pump at or after now + delay_ms.
@@ -139,6 +141,7 @@ class HeadlessPlatform : public Platform {
   bool left_held_ = false;
   std::vector<std::string> cursors_;
   RecordingSound sound_;
+  std::string runtime_folder_;
 };
 
 }  // namespace trombix::testing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/runtime_dir.h"
 
 struct SDL_Cursor;
 
@@ -33,6 +34,7 @@ class SdlPlatform : public Platform {
   bool left_button_held() override;
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   SoundDevice& sound() override { return *sound_; }
+  std::optional<std::string> runtime_folder() override { return runtime_dir(); }
 
   SDL_Cursor* cursor(CursorId id) const;
 

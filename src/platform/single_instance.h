@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+namespace trombix {
+
+// Keeps the program to one running copy per user. The first copy holds a lock file (flock) and
+// listens on a local socket beside it; a later copy finds the lock taken, asks the first one
+// through the socket to come to the front, and ends.
+class SingleInstance {
+ public:
+  // folder: where the lock and the socket live (with a trailing separator); name: the lock's
+  // identifier.
+  SingleInstance(const std::string& folder, const std::string& name);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // False when another copy holds the lock; that copy has been asked to come to the front.
+  // A lock that cannot be made at all counts as being the first copy.
+  bool first() const { return first_; }
+  // For the first copy: whether a later copy asked to bring the window to the front since the
+  // last call. Never waits.
+  bool raise_requested();
+
+ private:
+  std::string lock_path_;
+  std::string socket_path_;
+  int lock_fd_ = -1;
+  int listen_fd_ = -1;
+  bool first_ = true;
+};
+
+}  // namespace trombix

@@ -1,0 +1,102 @@
+// One running copy, and the private files of a running copy.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime_dir.h"
+#include "platform/single_instance.h"
+
+namespace trombix {
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trombix-inst-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    path_ += "/";
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  ASSERT_TRUE(first.first());
+  EXPECT_FALSE(first.raise_requested());
+  {
+    SingleInstance second(dir.path(), "ID");
+    EXPECT_FALSE(second.first());
+  }
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_FALSE(first.raise_requested());  // one request, answered once
+}
+
+TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsReplaced) {
+  TempFolder dir;
+  { SingleInstance first(dir.path(), "ID"); }
+  // A socket file left by a copy that died.
+  std::ofstream(dir.path() + "ID.sock") << "stale";
+  SingleInstance again(dir.path(), "ID");
+  EXPECT_TRUE(again.first());
+  SingleInstance later(dir.path(), "ID");
+  EXPECT_FALSE(later.first());
+  EXPECT_TRUE(again.raise_requested());
+}
+
+TEST(SingleInstance, WithoutALockFileTheStartGoesOnAsTheFirstCopy) {
+  SingleInstance nowhere("/nonexistent-folder-of-trombix/", "ID");
+  EXPECT_TRUE(nowhere.first());
+  EXPECT_FALSE(nowhere.raise_requested());
+}
+
+TEST(PrivateFiles, AreWrittenWholeAndNeverThroughALink) {
+  TempFolder dir;
+  const std::string file = dir.path() + "roll.mid";
+  const std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd', 0, 1};
+  ASSERT_TRUE(write_private_file(file, bytes));
+  ASSERT_TRUE(write_private_file(file, bytes));  // replaces
+  EXPECT_EQ(std::filesystem::file_size(file), bytes.size());
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  // A planted link at the name is not followed.
+  const std::string target = dir.path() + "victim";
+  std::ofstream(target) << "keep";
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(target, file);
+  EXPECT_FALSE(write_private_file(file, bytes));
+  std::ifstream in(target);
+  std::string kept;
+  in >> kept;
+  EXPECT_EQ(kept, "keep");
+}
+
+TEST(PrivateFiles, TheRuntimeFolderIsTheSessionsWhenPrivateElseOurOwnInTmp) {
+  TempFolder dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0700), 0);
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  EXPECT_EQ(runtime_dir(), dir.path());
+  // A folder others may enter is not used.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const auto fallback = runtime_dir();
+  ASSERT_TRUE(fallback.has_value());
+  EXPECT_EQ(*fallback, "/tmp/trombix-" + std::to_string(getuid()) + "/");
+  struct stat st {};
+  ASSERT_EQ(lstat(fallback->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
+}  // namespace trombix
