@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "highscore/form2.h"
+#include "info/form3.h"
 #include "platform/runtime_dir.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/single_instance.h"
@@ -31,6 +32,8 @@ int main() {
     TForm1 form1(loop);
     TForm2 form2(loop, form1);
     form1.Form2 = &form2;
+    TForm3 form3(loop, form1);
+    form1.Form3 = &form3;
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };

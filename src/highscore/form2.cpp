@@ -38,6 +38,7 @@ WindowOptions options(WindowId main_window) {
 
 TForm2::TForm2(EventLoop& loop, TForm1& form1)
     : Window(loop, options(form1.id())), hig(client()), bl(client()), aus(client()), ok(client()), form1_(form1) {
+  TForm1::registercursors(*this);
   const Size size = client_size();
   Bitmap& picture = hig.edit_picture();
   picture.resize(size.width, size.height);

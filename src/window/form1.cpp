@@ -77,6 +77,12 @@ void TForm1::dress(Image& img, const char* picture, bool transparent, bool shown
   img.set_cursor(kArrow);
 }
 
+void TForm1::registercursors(Window& window) {
+  window.register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
+  window.register_cursor(kArrow, "dfl", Point{0, 0});
+  window.set_default_cursor(kArrow);
+}
+
 void TForm1::makeimg(Image& img, int links) {
   img.set_position(links, 221);
   img.set_picture(Bitmap(160, 122));
@@ -91,8 +97,7 @@ void TForm1::placeoverlay(Image& img, int left) {
 void TForm1::FormCreate() {
   set_color(rgb(0, 128, 0));
   loop().on_restore = [this] { snd.ger("butt", 1); };
-  register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
-  register_cursor(kArrow, "dfl", Point{0, 0});
+  registercursors(*this);
 
   // The drum roll lives as a file while the program runs.
   tempdir = loop().platform().runtime_folder().value_or("");

@@ -19,6 +19,7 @@
 namespace trombix {
 
 class TForm2;
+class TForm3;
 
 // The main window: the machine. It owns the machine state and every element of the machine,
 // and its methods are the game's handlers and operations.
@@ -32,6 +33,9 @@ class TForm1 : public Window {
   static constexpr CursorShape kHand = 100;
 
   explicit TForm1(EventLoop& loop);
+
+  // The arrow and the hand for a window of the game; the arrow is its default pointer.
+  static void registercursors(Window& window);
   ~TForm1() override;
 
   Machine m;
@@ -147,6 +151,8 @@ class TForm1 : public Window {
 
   // The high-score window, shown when a game is won and by the list button.
   TForm2* Form2 = nullptr;
+  // The info page, shown by the info button.
+  TForm3* Form3 = nullptr;
 
   // The user's private folder for the drum-roll file, with a trailing separator; empty when
   // there is none (the game then runs without the drum roll).

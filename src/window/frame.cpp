@@ -1,5 +1,6 @@
 // The title buttons of the borderless machine and the sound switch.
 #include "highscore/form2.h"
+#include "info/form3.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -10,7 +11,7 @@ void TForm1::infoMouseDown(MouseButton, ShiftState, int, int) { snd.ger("butt", 
 void TForm1::miniClick() { native().minimize(); }
 
 void TForm1::infoClick() {
-  // The info window comes later; until then the button only sounds.
+  if (Form3) Form3->FormShow();
 }
 
 void TForm1::listeClick() {
@@ -24,6 +25,7 @@ void TForm1::listeClick() {
 void TForm1::on_moved(Point) {
   if (!visible()) return;
   if (Form2) Form2->posi();
+  if (Form3) Form3->posi();
 }
 
 void TForm1::ausClick() {

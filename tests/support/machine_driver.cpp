@@ -8,6 +8,8 @@ MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
   form2 = std::make_unique<TForm2>(loop, *form);
   form->Form2 = form2.get();
+  form3 = std::make_unique<TForm3>(loop, *form);
+  form->Form3 = form3.get();
   form->show();
   loop.pump();
 }

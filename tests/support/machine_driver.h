@@ -6,6 +6,7 @@
 
 #include "headless_platform.h"
 #include "highscore/form2.h"
+#include "info/form3.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/timer.h"
 #include "window/form1.h"
@@ -22,6 +23,7 @@ class MachineDriver {
   EventLoop loop{platform};
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm2> form2;
+  std::unique_ptr<TForm3> form3;
 
   TForm1& f() { return *form; }
   Machine& m() { return form->m; }

@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+
+#include "controls/pictbtn.h"
+#include "toolkit/image.h"
+#include "toolkit/memo.h"
+#include "toolkit/panel.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+
+class TForm1;
+
+// The info page: the rules, the payout table and what the machine's buttons do. It lies over
+// the machine with a margin of 8 px and moves with it.
+class TForm3 : public Window {
+ public:
+  TForm3(EventLoop& loop, TForm1& form1);
+
+  void FormShow();
+  void posi();
+
+  Image Image1;
+  TPictBtn aus;
+  Panel Panel1;
+  Memo Memo1;
+  // The button icons Panel2 .. Panel8 with their images Image2 .. Image8.
+  std::array<Panel, 7> icons;
+  std::array<Image, 7> iconimages;
+
+ protected:
+  void pointer_down(const Event& event) override;
+
+ private:
+  void ausClick();
+  void FormMouseDown(MouseButton button);
+
+  TForm1& form1_;
+};
+
+}  // namespace trombix

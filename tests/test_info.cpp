@@ -1,0 +1,80 @@
+// The info page over the machine.
+#include <gtest/gtest.h>
+
+#include "machine_driver.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  TForm3& info = *d.form3;
+  EXPECT_EQ(info.client_size(), (Size{883, 634}));
+  EXPECT_FALSE(info.visible());
+  d.press(f.info, Point{20, 20});
+  d.release(f.info, Point{20, 20});
+  d.settle();
+  ASSERT_TRUE(info.visible());
+  EXPECT_EQ(info.position(), (Point{f.position().x + 8, f.position().y + 8}));
+  EXPECT_EQ(d.effects().back(), "butt");  // the press of the info button
+  // Nothing on the machine is disabled meanwhile.
+  EXPECT_TRUE(f.aus.Enabled());
+  EXPECT_TRUE(f.hebel.visible());
+  // The close button plays its click to the end, then the page goes.
+  d.platform.press(info.id(), info.aus.to_window(Point{20, 20}));
+  d.platform.release(info.id(), info.aus.to_window(Point{20, 20}));
+  d.settle();
+  EXPECT_FALSE(info.visible());
+  EXPECT_EQ(d.effects().back(), "butt wait");
+}
+
+TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
+  MachineDriver d;
+  TForm3& info = *d.form3;
+  info.FormShow();
+  d.settle();
+  auto* machine = d.platform.window(d.f().id());
+  struct Case {
+    Point at;
+    MouseButton button;
+    int moves;
+  };
+  const Case cases[] = {
+      {{20, 300}, MouseButton::Left, 1},   // the bare page
+      {{300, 400}, MouseButton::Left, 1},  // the text: its disabled panel lets the press through
+      {{441, 40}, MouseButton::Left, 1},   // the title picture
+      {{60, 230}, MouseButton::Left, 1},   // an icon
+      {{300, 400}, MouseButton::Right, 0},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    d.platform.press(info.id(), c.at, c.button);
+    d.platform.release(info.id(), c.at, c.button);
+    d.settle();
+    expected += c.moves;
+    EXPECT_EQ(machine->move_requests(), expected) << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST(InfoWindow, TheRulesWrapToTheTextAreaAndKeepTheirRunsOfBlanks) {
+  MachineDriver d;
+  const Memo& memo = d.form3->Memo1;
+  EXPECT_EQ(memo.width(), 798);
+  EXPECT_EQ(memo.lines().size(), 28u);
+  const auto shown = memo.shown_lines();
+  ASSERT_GT(shown.size(), memo.lines().size());  // the first paragraph wraps
+  for (const std::string& line : shown) {
+    std::string visible = line;
+    while (!visible.empty() && visible.back() == ' ') visible.pop_back();
+    EXPECT_LE(text_size(memo.font().face(), visible).width, memo.width()) << line;
+  }
+  EXPECT_EQ(memo.lines()[3].find('='), 6u);
+  EXPECT_EQ(memo.lines()[3].rfind('='), 61u);
+  EXPECT_NE(memo.lines()[14].find("2.500"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trombix
