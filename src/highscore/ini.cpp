@@ -1,0 +1,172 @@
+#include "highscore/ini.h"
+
+#include <algorithm>
+
+namespace trombix {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The section a header line names; empty for any other line.
+std::optional<std::string_view> header_name(std::string_view line) {
+  const std::string_view t = trim(line);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  const auto close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return trim(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view raw_value;
+};
+
+std::optional<KeyLine> key_line(std::string_view line) {
+  const std::string_view t = trim(line);
+  if (t.empty() || t.front() == ';' || t.front() == '#' || t.front() == '[') return std::nullopt;
+  const auto eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const std::string_view key = trim(t.substr(0, eq));
+  if (key.empty()) return std::nullopt;
+  return KeyLine{key, t.substr(eq + 1)};
+}
+
+bool control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+}  // namespace
+
+IniText::IniText(std::string_view text) {
+  // A byte order mark, as some editors put at the start of a UTF-8 file.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines_.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::size_t IniText::find_section(std::string_view section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = header_name(lines_[i]);
+    if (name && same_name(*name, section)) return i;
+  }
+  return lines_.size();
+}
+
+std::size_t IniText::section_end(std::size_t header) const {
+  std::size_t i = header + 1;
+  while (i < lines_.size() && !header_name(lines_[i])) ++i;
+  return i;
+}
+
+std::optional<std::string> IniText::value(std::string_view section, std::string_view key) const {
+  const std::size_t header = find_section(section);
+  if (header == lines_.size()) return std::nullopt;
+  const std::size_t end = section_end(header);
+  for (std::size_t i = header + 1; i < end; ++i) {
+    const auto line = key_line(lines_[i]);
+    if (line && same_name(line->key, key)) return ini_unquote(line->raw_value);
+  }
+  return std::nullopt;
+}
+
+void IniText::set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string line = std::string(key) + "=" + ini_quote(value);
+  const std::size_t header = find_section(section);
+  if (header == lines_.size()) {
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(std::move(line));
+    return;
+  }
+  const std::size_t end = section_end(header);
+  for (std::size_t i = header + 1; i < end; ++i) {
+    const auto old = key_line(lines_[i]);
+    if (old && same_name(old->key, key)) {
+      lines_[i] = std::move(line);
+      return;
+    }
+  }
+  // After the section's last line that is not blank, so the blank lines that set it apart from
+  // the next section stay where they are.
+  std::size_t at = end;
+  while (at > header + 1 && trim(lines_[at - 1]).empty()) --at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+std::string IniText::text() const {
+  std::string out;
+  for (const auto& line : lines_) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string ini_quote(std::string_view value) {
+  const bool needed = !value.empty() && (blank(value.front()) || blank(value.back()) ||
+                                         std::ranges::any_of(value, [](char c) {
+                                           return c == '"' || control(c);
+                                         }));
+  if (!needed) return std::string(value);
+  std::string out = "\"";
+  for (const char c : value) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string ini_unquote(std::string_view raw) {
+  const std::string_view t = trim(raw);
+  if (t.size() < 2 || t.front() != '"') return std::string(t);
+  std::string out;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '"') {
+      // Enclosed only when this quote is the last character.
+      if (i + 1 == t.size()) return out;
+      break;
+    }
+    if (c == '\\' && i + 1 < t.size()) {
+      const char next = t[++i];
+      switch (next) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default:
+          out += '\\';
+          out += next;
+      }
+      continue;
+    }
+    out += c;
+  }
+  return std::string(t);
+}
+
+}  // namespace trombix

@@ -1,0 +1,158 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace trombix {
+
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// Writes all of bytes, going on after interruptions and short writes.
+bool write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The folder that holds path ("." for a bare name) and the name inside it.
+std::pair<std::string, std::string> split_path(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Applies change to the permission bits of the regular file at path, not following a link: in
+// a folder shared with other players a planted link must not let us change their target.
+template <typename Change>
+void change_mode(const std::string& path, Change change) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    (void)fchmod(fd, change(st.st_mode & 07777));
+  }
+  close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::read_file(const std::string& path, std::error_code& error) {
+  error.clear();
+  // Non-blocking, so that a pipe put in the file's place cannot hang the program.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) error = last_error();
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = last_error();
+    close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
+                                                     : std::errc::invalid_argument);
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = last_error();
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes) {
+  const auto [folder, name] = split_path(path);
+  // The new file starts beside the old one, so the rename stays on one file system.
+  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return last_error();
+  std::error_code error;
+  if (!write_all(fd, bytes) || fchmod(fd, 0644) != 0 || fsync(fd) != 0) error = last_error();
+  if (close(fd) != 0 && !error) error = last_error();
+  if (!error && rename(temp.c_str(), path.c_str()) != 0) error = last_error();
+  if (error) {
+    unlink(temp.c_str());
+    return error;
+  }
+  // Make the new name itself durable; the content is safe already, so a failure here is no
+  // reason to report the write as failed.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)fsync(dir);
+    close(dir);
+  }
+  return {};
+}
+
+bool PosixFileSystem::exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::error_code PosixFileSystem::make_folders(const std::string& path) {
+  if (path.empty()) return std::make_error_code(std::errc::invalid_argument);
+  std::size_t end = 0;
+  while (end != std::string::npos) {
+    end = path.find('/', end + 1);
+    const std::string part = path.substr(0, end);
+    if (part.empty() || part == "/") continue;
+    if (mkdir(part.c_str(), 0700) == 0) continue;
+    if (errno != EEXIST) return last_error();
+    struct stat st {};
+    if (stat(part.c_str(), &st) != 0) return last_error();
+    if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+  }
+  return {};
+}
+
+bool PosixFileSystem::writable_folder(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // With the effective ids: those are the ones the write itself will use (a game installed
+  // with the group games set writes with that group).
+  return faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void PosixFileSystem::set_marks(const std::string& path) {
+  change_mode(path, [](mode_t mode) { return mode & ~mode_t{0222}; });
+}
+
+void PosixFileSystem::clear_marks(const std::string& path) {
+  change_mode(path, [](mode_t mode) { return mode | S_IWUSR; });
+}
+
+std::optional<std::string> PosixFileSystem::env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace trombix

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace trombix {
+
+// What the settings file needs of the file system. Nothing here throws: failures come back as
+// an error code (empty on success) or an empty optional.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The whole content of the file at path. Empty when there is no file of that name (error
+  // stays clear) or when it cannot be read (error says why), so a caller can tell "no file
+  // yet" from "a file we must not overwrite blindly".
+  virtual std::optional<std::string> read_file(const std::string& path, std::error_code& error) = 0;
+  // Replaces the file at path by bytes as one step: the bytes go to a new file beside it, reach
+  // the disk, and only then take the old file's name. On any failure the old file is left as
+  // it was and no stray file remains. The new file is readable by everyone and writable by its
+  // owner, whatever the umask, so every player sharing the folder can read it.
+  virtual std::error_code replace_file(const std::string& path, std::string_view bytes) = 0;
+  // Whether anything has this name (a link counts, even a dangling one).
+  virtual bool exists(const std::string& path) = 0;
+  // Makes the folder and any missing parents (new ones private to the user); nothing to do
+  // when it is there already.
+  virtual std::error_code make_folders(const std::string& path) = 0;
+  // Whether path is a folder in which this process may create and rename files.
+  virtual bool writable_folder(const std::string& path) = 0;
+  // The settings file's marks between writes. Read-only takes every write permission bit off
+  // the file; clearing gives the owner's back. Hidden has no counterpart: on this system a file
+  // is hidden by a leading dot in its name, and the file's name is fixed. Replacing the file
+  // still works while it is marked, because a rename needs only the folder to be writable.
+  // Never follows a link; failures are ignored, the marks being a courtesy.
+  virtual void set_marks(const std::string& path) = 0;
+  virtual void clear_marks(const std::string& path) = 0;
+  // The environment variable of that name; empty when it is unset or set to nothing.
+  virtual std::optional<std::string> env(const char* name) = 0;
+};
+
+// The real file system, through POSIX calls.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::optional<std::string> read_file(const std::string& path, std::error_code& error) override;
+  std::error_code replace_file(const std::string& path, std::string_view bytes) override;
+  bool exists(const std::string& path) override;
+  std::error_code make_folders(const std::string& path) override;
+  bool writable_folder(const std::string& path) override;
+  void set_marks(const std::string& path) override;
+  void clear_marks(const std::string& path) override;
+  std::optional<std::string> env(const char* name) override;
+};
+
+}  // namespace trombix

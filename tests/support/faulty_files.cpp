@@ -1,0 +1,83 @@
+#include "faulty_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace trombix::testing {
+
+namespace {
+
+std::error_code refused(std::errc why) { return std::make_error_code(why); }
+
+}  // namespace
+
+FaultyFiles::FaultyFiles() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/trombix-files-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  std::filesystem::create_directories(home());
+  env_["HOME"] = home();
+}
+
+FaultyFiles::~FaultyFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void FaultyFiles::set_shared(Shared shared) {
+  shared_unwritable_ = shared == Shared::unwritable;
+  if (shared == Shared::absent) {
+    std::filesystem::remove_all(shared_folder());
+  } else {
+    std::filesystem::create_directories(shared_folder());
+  }
+}
+
+void FaultyFiles::set_env(const std::string& name, std::optional<std::string> value) {
+  if (value) {
+    env_[name] = *value;
+  } else {
+    env_.erase(name);
+  }
+}
+
+bool FaultyFiles::in_unwritable_shared(const std::string& path) const {
+  const std::string folder = shared_folder();
+  return shared_unwritable_ && (path + "/").starts_with(folder);
+}
+
+std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::error_code& error) {
+  if (refuse_reads_ && real_.exists(path)) {
+    error = refused(std::errc::permission_denied);
+    return std::nullopt;
+  }
+  return real_.read_file(path, error);
+}
+
+std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes) {
+  if (refuse_writes_) return refused(std::errc::no_space_on_device);
+  if (in_unwritable_shared(path)) return refused(std::errc::permission_denied);
+  return real_.replace_file(path, bytes);
+}
+
+std::error_code FaultyFiles::make_folders(const std::string& path) {
+  if (refuse_folders_ && !std::filesystem::is_directory(path)) {
+    return refused(std::errc::permission_denied);
+  }
+  return real_.make_folders(path);
+}
+
+bool FaultyFiles::writable_folder(const std::string& path) {
+  if (in_unwritable_shared(path)) return false;
+  return real_.writable_folder(path);
+}
+
+std::optional<std::string> FaultyFiles::env(const char* name) {
+  const auto it = env_.find(name);
+  if (it == env_.end() || it->second.empty()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace trombix::testing

@@ -1,0 +1,60 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
+namespace trombix::testing {
+
+// The real file system inside a private temporary folder, removed again at the end, with
+// failures that tests switch on. Tests run as root in CI, where permissions refuse nothing, so
+// refusals are made here instead of with chmod.
+//
+// The environment is its own: HOME is home() and XDG_DATA_HOME is unset until set_env changes
+// them. The machine-wide folder lives at shared_folder(), inside the temporary folder.
+class FaultyFiles : public FileSystem {
+ public:
+  enum class Shared { absent, present, unwritable };
+
+  FaultyFiles();
+  ~FaultyFiles() override;
+  FaultyFiles(const FaultyFiles&) = delete;
+  FaultyFiles& operator=(const FaultyFiles&) = delete;
+
+  const std::string& root() const { return root_; }
+  std::string home() const { return root_ + "/home/player"; }
+  std::string shared_folder() const { return root_ + "/var/games/trombix/"; }
+
+  // Makes the machine-wide folder, takes it away, or keeps it but refuses writes inside it.
+  void set_shared(Shared shared);
+  void set_env(const std::string& name, std::optional<std::string> value);
+  // replace_file fails (disk full) and changes nothing.
+  void refuse_writes(bool on) { refuse_writes_ = on; }
+  // make_folders fails when a folder would have to be made.
+  void refuse_folders(bool on) { refuse_folders_ = on; }
+  // read_file fails on a file that is there (permission denied).
+  void refuse_reads(bool on) { refuse_reads_ = on; }
+
+  std::optional<std::string> read_file(const std::string& path, std::error_code& error) override;
+  std::error_code replace_file(const std::string& path, std::string_view bytes) override;
+  bool exists(const std::string& path) override { return real_.exists(path); }
+  std::error_code make_folders(const std::string& path) override;
+  bool writable_folder(const std::string& path) override;
+  void set_marks(const std::string& path) override { real_.set_marks(path); }
+  void clear_marks(const std::string& path) override { real_.clear_marks(path); }
+  std::optional<std::string> env(const char* name) override;
+
+ private:
+  bool in_unwritable_shared(const std::string& path) const;
+
+  PosixFileSystem real_;
+  std::string root_;
+  std::map<std::string, std::string> env_;
+  bool shared_unwritable_ = false;
+  bool refuse_writes_ = false;
+  bool refuse_folders_ = false;
+  bool refuse_reads_ = false;
+};
+
+}  // namespace trombix::testing

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "faulty_files.h"
+#include "highscore/settings.h"
+
+namespace trombix {
+namespace {
+
+using testing::FaultyFiles;
+namespace fs = std::filesystem;
+
+void put(const std::string& path, std::string_view text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string on_disk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+std::vector<std::string> folder_listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::ranges::sort(names);
+  return names;
+}
+
+// ---- the real file system, in a temporary folder ----
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  PosixFileSystem posix;
+  FaultyFiles scratch;  // only for its temporary folder
+  std::string dir = scratch.root();
+};
+
+TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
+  const std::string path = dir + "/trombix.ini";
+  std::error_code error;
+  EXPECT_FALSE(posix.read_file(path, error));
+  EXPECT_FALSE(error) << "a missing file is no error";
+
+  EXPECT_FALSE(posix.replace_file(path, "first version, rather long\n"));
+  EXPECT_FALSE(posix.replace_file(path, std::string("second\0", 7)));
+  EXPECT_EQ(posix.read_file(path, error), std::string("second\0", 7));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
+  EXPECT_EQ(mode_of(path), 0644u);
+}
+
+TEST_F(PosixFilesTest, FailedReplaceReportsAndLeavesNoStrayFile) {
+  fs::create_directories(dir + "/taken/inside");
+  EXPECT_TRUE(posix.replace_file(dir + "/taken", "x")) << "a folder of that name cannot be replaced";
+  EXPECT_TRUE(posix.replace_file(dir + "/missing/trombix.ini", "x"));
+  EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "taken"}));
+}
+
+TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
+  const std::string path = dir + "/trombix.ini";
+  ASSERT_FALSE(posix.replace_file(path, "old"));
+  posix.set_marks(path);
+  EXPECT_EQ(mode_of(path), 0444u);
+  posix.clear_marks(path);
+  EXPECT_EQ(mode_of(path), 0644u);
+
+  posix.set_marks(path);
+  EXPECT_FALSE(posix.replace_file(path, "new"));
+  std::error_code error;
+  EXPECT_EQ(posix.read_file(path, error), "new");
+  EXPECT_EQ(mode_of(path), 0644u);
+}
+
+TEST_F(PosixFilesTest, MarksNeverFollowALink) {
+  const std::string target = dir + "/someone-elses";
+  put(target, "x");
+  fs::permissions(target, fs::perms(0644));
+  fs::create_symlink(target, dir + "/trombix.ini");
+  posix.set_marks(dir + "/trombix.ini");
+  EXPECT_EQ(mode_of(target), 0644u);
+}
+
+TEST_F(PosixFilesTest, ReadRefusesWhatIsNoFile) {
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  for (const std::string& path : {dir + "/home", dir + "/pipe"}) {
+    std::error_code error;
+    EXPECT_FALSE(posix.read_file(path, error)) << path;
+    EXPECT_TRUE(error) << path;
+  }
+}
+
+TEST_F(PosixFilesTest, MakeFoldersMakesParentsPrivately) {
+  const std::string deep = dir + "/a/b/c/";
+  EXPECT_FALSE(posix.make_folders(deep));
+  EXPECT_FALSE(posix.make_folders(deep)) << "nothing to do the second time";
+  EXPECT_TRUE(posix.writable_folder(deep));
+  EXPECT_EQ(mode_of(dir + "/a"), 0700u);
+  EXPECT_EQ(mode_of(dir + "/a/b/c"), 0700u);
+
+  put(dir + "/file", "x");
+  EXPECT_TRUE(posix.make_folders(dir + "/file/sub"));
+  EXPECT_FALSE(posix.writable_folder(dir + "/file"));
+  EXPECT_FALSE(posix.writable_folder(dir + "/nowhere"));
+}
+
+// ---- the settings file ----
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  FaultyFiles files;
+  std::string path = files.home() + "/.local/share/trombix/trombix.ini";
+
+  Settings reread() { return SettingsFile(files).lesen(); }
+};
+
+TEST_F(SettingsTest, NoFileGivesTenEmptyRowsAndSoundOn) {
+  const Settings settings = reread();
+  for (const auto& row : settings.liste) EXPECT_EQ(row, "00:00:00 ZEM-Software");
+  EXPECT_TRUE(settings.soundon);
+  EXPECT_FALSE(fs::exists(path)) << "reading makes no file";
+}
+
+TEST_F(SettingsTest, SoundValue) {
+  const struct {
+    const char* file;
+    bool soundon;
+  } cases[] = {
+      {"[setup]\nton=0\n", false},   {"[setup]\nton=2\n", true},    {"[setup]\nton=x\n", true},
+      {"[setup]\n", true},           {"[setup]\nton=-1\n", true},   {"[setup]\nton =  0 \n", false},
+      {"[setup]\nton=00\n", false},  {"[setup]\nton=0x1\n", false}, {"[setup]\nton=\n", true},
+      {"[setup]\nton=\"0\"\n", false}, {"[liste]\nton=0\n", true},
+  };
+  for (const auto& c : cases) {
+    put(path, c.file);
+    EXPECT_EQ(reread().soundon, c.soundon) << c.file;
+  }
+}
+
+TEST_F(SettingsTest, SoundToggleWithoutFileWritesOnlySetupAndAListWriteAddsListe) {
+  SettingsFile file(files);
+  ASSERT_TRUE(file.tonsp(false));
+  EXPECT_EQ(on_disk(path), "[setup]\nton=0\n");
+
+  Settings settings;
+  settings.liste[0] = "00:41:07 Anna";
+  settings.soundon = false;
+  ASSERT_TRUE(file.schreiben(settings));
+  const std::string text = on_disk(path);
+  EXPECT_LT(text.find("[setup]"), text.find("[liste]"));
+  EXPECT_NE(text.find("\nP0=00:41:07 Anna\n"), std::string::npos) << "plain names stay unquoted";
+  const Settings back = reread();
+  EXPECT_EQ(back.liste, settings.liste);
+  EXPECT_FALSE(back.soundon);
+}
+
+TEST_F(SettingsTest, SoundToggleLeavesAHandEditedFileAsItWas) {
+  const std::string before =
+      "; our office league\n"
+      "[liste]\n"
+      "P0=00:12:00   Spaced by hand   \n"
+      "p1=00:13:00 lower-case key\n"
+      "Extra=kept\n"
+      "\n"
+      "[setup]\n"
+      "ton=1\n"
+      "volume=11\n"
+      "[other]\n"
+      "x=y\n";
+  put(path, before);
+  ASSERT_TRUE(SettingsFile(files).tonsp(false));
+  std::string after = before;
+  after.replace(after.find("ton=1"), 5, "ton=0");
+  EXPECT_EQ(on_disk(path), after);
+}
+
+TEST_F(SettingsTest, WriteMarksTheFileAndAFurtherWriteStillSucceeds) {
+  SettingsFile file(files);
+  Settings settings;
+  settings.liste[0] = "00:30:00 First";
+  ASSERT_TRUE(file.schreiben(settings));
+  EXPECT_EQ(mode_of(path) & 0222, 0u);
+
+  settings.liste[0] = "00:20:00 Second";
+  ASSERT_TRUE(file.schreiben(settings));
+  EXPECT_EQ(reread().liste[0], "00:20:00 Second");
+  EXPECT_EQ(mode_of(path) & 0222, 0u);
+}
+
+TEST_F(SettingsTest, NamesSurviveAWriteAndARead) {
+  Settings settings;
+  settings.liste = {
+      "00:01:00  Leading blank",   "00:02:00 Trailing blank ", "00:03:00    ",
+      "00:04:00 \"Quoted\"",        "00:05:00 Say \"hi\" now",   "00:06:00 Back\\slash\\",
+      "00:07:00 Jürgen Ærø Ωμέγα", "00:08:00 ' single '",      "00:09:00 =;#[x]",
+      "00:10:00 \\\" ",
+  };
+  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  EXPECT_EQ(reread().liste, settings.liste);
+}
+
+TEST_F(SettingsTest, TwentyTwoCharacterNameMakesAThirtyOneCharacterValue) {
+  Settings settings;
+  settings.liste[0] = "00:10:00 Abcdefghijklmnopqrstuv";
+  settings.liste[1] = "00:10:00  bcdefghijklmnopqrstu ";
+  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  const Settings back = reread();
+  EXPECT_EQ(back.liste[0].size(), 31u);
+  EXPECT_EQ(back.liste[1], settings.liste[1]);
+  EXPECT_NE(on_disk(path).find("\nP0=00:10:00 Abcdefghijklmnopqrstuv\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, SectionsInEitherOrderAndAnyCase) {
+  for (const char* text : {"[SETUP]\nTON=0\n[Liste]\np3=00:05:00 Dora\n",
+                           "  [ liste ]  \r\nP3 = 00:05:00 Dora\r\n[Setup]\r\nton=0\r\n"}) {
+    put(path, text);
+    Settings settings = reread();
+    EXPECT_EQ(settings.liste[3], "00:05:00 Dora") << text;
+    EXPECT_FALSE(settings.soundon) << text;
+
+    settings.liste[3] = "00:04:00 Emil";
+    ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+    const std::string written = on_disk(path);
+    EXPECT_EQ(std::ranges::count(written, '['), 2) << "no section added twice: " << written;
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_EQ(reread().liste, settings.liste);
+  }
+}
+
+TEST_F(SettingsTest, RefusedWriteKeepsTheOldFileAndReportsThePath) {
+  const std::string before = "[liste]\nP0=00:09:00 Old\n[setup]\nton=1\n";
+  put(path, before);
+  SettingsFile file(files);
+  files.refuse_writes(true);
+  Settings settings;
+  settings.liste[0] = "00:08:00 New";
+  EXPECT_FALSE(file.schreiben(settings));
+  EXPECT_FALSE(file.tonsp(false));
+  EXPECT_EQ(on_disk(path), before);
+  EXPECT_EQ(file.writeerror(), "In " + path + " kann nicht geschrieben werden");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
+  const std::string before = "[liste]\nP0=00:09:00 Old\n";
+  put(path, before);
+  files.refuse_reads(true);
+  SettingsFile file(files);
+  EXPECT_EQ(file.lesen().liste[0], "00:00:00 ZEM-Software");
+  EXPECT_FALSE(file.tonsp(false));
+  EXPECT_EQ(on_disk(path), before);
+}
+
+TEST_F(SettingsTest, FolderThatCannotBeMadeFailsTheWrite) {
+  files.refuse_folders(true);
+  SettingsFile file(files);
+  EXPECT_FALSE(file.tonsp(true));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SettingsTest, FolderChoice) {
+  using Shared = FaultyFiles::Shared;
+  const std::string data = files.root() + "/data";
+  const std::string own = files.home() + "/.local/share/trombix/trombix.ini";
+  const struct {
+    Shared shared;
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::string expected;
+  } cases[] = {
+      {Shared::present, data, files.home(), files.shared_folder() + "trombix.ini"},
+      {Shared::absent, data, files.home(), data + "/trombix/trombix.ini"},
+      {Shared::unwritable, data + "/", files.home(), data + "/trombix/trombix.ini"},
+      {Shared::absent, std::nullopt, files.home(), own},
+      {Shared::absent, "relative/data", files.home(), own},
+      {Shared::absent, std::nullopt, std::nullopt, "trombix.ini"},
+  };
+  for (const auto& c : cases) {
+    files.set_shared(c.shared);
+    files.set_env("XDG_DATA_HOME", c.xdg);
+    files.set_env("HOME", c.home);
+    EXPECT_EQ(SettingsFile(files, files.shared_folder()).inipath(), c.expected)
+        << static_cast<int>(c.shared) << " " << c.xdg.value_or("(unset)");
+  }
+}
+
+TEST_F(SettingsTest, FirstWriteMakesTheFolderAndTheSharedFolderIsUsedAsItIs) {
+  const std::string data = files.root() + "/data";
+  files.set_env("XDG_DATA_HOME", data);
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(false));
+  EXPECT_EQ(on_disk(data + "/trombix/trombix.ini"), "[setup]\nton=0\n");
+
+  files.set_shared(FaultyFiles::Shared::present);
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(true));
+  EXPECT_EQ(on_disk(files.shared_folder() + "trombix.ini"), "[setup]\nton=1\n");
+}
+
+TEST_F(SettingsTest, GarbageReadsWithDefaults) {
+  std::string garbage = "\x01\x02\xff\xfe binary\n";
+  garbage += "[liste\nP0=00:00:05 Under a broken header\n";
+  garbage += "[liste]\nP1\nP1=\xff\xfe\n";
+  garbage += std::string("P2=00:00:07 a\0b\n", 16);
+  garbage += "P3=\"unterminated\n";
+  garbage += "P4=" + std::string(1 << 20, 'x') + "\n";
+  garbage += "=no key\n[]\n[setup\nton=0\n[setup]\nton=garbage";
+  put(path, garbage);
+  Settings settings = reread();
+  EXPECT_EQ(settings.liste[0], "00:00:00 ZEM-Software");
+  EXPECT_EQ(settings.liste[1], "00:00:00 ZEM-Software");
+  EXPECT_EQ(settings.liste[2], "00:00:00 ZEM-Software");
+  EXPECT_EQ(settings.liste[3], "\"unterminated");
+  EXPECT_EQ(settings.liste[4].size(), std::size_t{1} << 20);
+  EXPECT_TRUE(settings.soundon);
+
+  settings.liste[2] = "00:00:03 Fixed";
+  settings.soundon = false;
+  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  const Settings back = reread();
+  EXPECT_EQ(back.liste, settings.liste);
+  EXPECT_FALSE(back.soundon);
+}
+
+}  // namespace
+}  // namespace trombix
