@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 void put(const std::string& path, std::string_view text) {
   fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  fs::remove(path);  // the program leaves it read-only
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  ASSERT_TRUE(out.flush()) << path;
 }
 
 std::string on_disk(const std::string& path) {
@@ -206,7 +209,7 @@ TEST_F(SettingsTest, NamesSurviveAWriteAndARead) {
   settings.liste = {
       "00:01:00  Leading blank",   "00:02:00 Trailing blank ", "00:03:00    ",
       "00:04:00 \"Quoted\"",        "00:05:00 Say \"hi\" now",   "00:06:00 Back\\slash\\",
-      "00:07:00 Jürgen Ærø Ωμέγα", "00:08:00 ' single '",      "00:09:00 =;#[x]",
+      "00:07:00 Jürgen Ærø Ωμέγα", "00:08:00 ' single '",      "00:09:00 =;#[x]\nP1=pasted",
       "00:10:00 \\\" ",
   };
   ASSERT_TRUE(SettingsFile(files).schreiben(settings));
