@@ -7,6 +7,7 @@
 
 #include "highscore/form2.h"
 #include "info/form3.h"
+#include "platform/files.h"
 #include "platform/runtime_dir.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/single_instance.h"
@@ -30,7 +31,8 @@ int main() {
     SdlPlatform platform;
     EventLoop loop(platform);
     TForm1 form1(loop);
-    TForm2 form2(loop, form1);
+    PosixFileSystem files;
+    TForm2 form2(loop, form1, files);
     form1.Form2 = &form2;
     TForm3 form3(loop, form1);
     form1.Form3 = &form3;

@@ -1,8 +1,11 @@
 #include "highscore/form2.h"
 
+#include <cstdio>
+
 #include "platform/font.h"
 #include "platform/resources.h"
 #include "toolkit/canvas.h"
+#include "toolkit/event_loop.h"
 #include "window/form1.h"
 #include "window/imageops.h"
 
@@ -13,17 +16,20 @@ namespace {
 constexpr int kListLeft = 90;
 constexpr int kListTop = 75;
 constexpr int kClientWidth = 536;
+constexpr Color kAqua = rgb(128, 255, 255);
 
-// The list's rows are labels in bold Courier New of 16 px; the window's height follows their
-// measured height: ten rows 20 px apart below the list's top, a margin of 10 above and below.
-int listbottom() {
-  FontFace face;
-  face.family = "Courier New";
-  face.pixel_size = 16;
-  face.bold = true;
-  const int label_height = text_size(face, "0").height;
-  return kListTop + 10 + 20 * 9 + label_height + 10;
+Font listfont(Color color) {
+  Font f;
+  f.family = "Courier New";
+  f.pixel_size = 16;
+  f.bold = true;
+  f.color = color;
+  return f;
 }
+
+// Ten rows 20 px apart below the list's top, margins of 10; the rows are as tall as the list
+// font's labels measure.
+int listbottom() { return kListTop + 10 + 20 * 9 + text_size(listfont(0).face(), "0").height + 10; }
 
 WindowOptions options(WindowId main_window) {
   WindowOptions o;
@@ -34,11 +40,53 @@ WindowOptions options(WindowId main_window) {
   return o;
 }
 
+template <std::size_t... I>
+std::array<Label, sizeof...(I)> labels(Element& parent, std::index_sequence<I...>) {
+  return {((void)I, Label(parent))...};
+}
+
+// Blanks and control characters at either end do not make a name.
+bool blank(const std::string& s) {
+  for (unsigned char c : s) {
+    if (c > ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-TForm2::TForm2(EventLoop& loop, TForm1& form1)
-    : Window(loop, options(form1.id())), hig(client()), bl(client()), aus(client()), ok(client()), form1_(form1) {
+TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_view shared_folder)
+    : Window(loop, options(form1.id())),
+      hig(client()),
+      bl(client()),
+      ranklabels(labels(client(), std::make_index_sequence<kListRows>())),
+      entrylabels(labels(client(), std::make_index_sequence<kListRows>())),
+      Edit1(client()),
+      Image1(client()),
+      Label1(client()),
+      ok(client()),
+      loesch(client()),
+      aus(client()),
+      form1_(form1),
+      settings_(files, shared_folder) {
   TForm1::registercursors(*this);
+  for (int i = 0; i < kListRows; ++i) {
+    for (Label* l : {&ranklabels[i], &entrylabels[i]}) {
+      l->set_font(listfont(rgb(255, 255, 0)));
+      l->set_color(rgb(0, 0, 0));
+      l->set_cursor(TForm1::kArrow);
+    }
+    char rank[8];
+    std::snprintf(rank, sizeof rank, "%2d", i + 1);
+    Font f = listfont(kAqua);
+    ranklabels[i].set_font(f);
+    ranklabels[i].set_text(rank);
+    ranklabels[i].set_position(kListLeft + 10, kListTop + 10 + 20 * i);
+    entrylabels[i].set_position(kListLeft + 40, kListTop + 10 + 20 * i);
+  }
+  stufe();
+  listbottom_ = listbottom();
+
   const Size size = client_size();
   Bitmap& picture = hig.edit_picture();
   picture.resize(size.width, size.height);
@@ -46,36 +94,106 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1)
   c.brush = Brush::pattern(load_picture("hig3"));
   c.fill_rect(Rect::from_size(0, 0, size.width, size.height));
   border(c, rgb(51, 51, 207), rgb(34, 34, 127), true, 4);
-  // The black list area, outlined in the frame's light colour and once more outside it.
+  // The black list area, outlined in the light colour the frame left in the pen, and once more
+  // one pixel further out.
   c.brush = Brush::solid(rgb(0, 0, 0));
-  c.rectangle(Rect{kListLeft, kListTop, size.width - kListLeft, listbottom()});
+  c.rectangle(Rect{kListLeft, kListTop, size.width - kListLeft, listbottom_});
   c.brush = Brush::clear();
   c.pen.color = rgb(153, 153, 255);
-  c.rectangle(Rect{kListLeft - 1, kListTop - 1, size.width - kListLeft + 1, listbottom() + 1});
+  c.rectangle(Rect{kListLeft - 1, kListTop - 1, size.width - kListLeft + 1, listbottom_ + 1});
   hig.picture_changed();
   hig.set_cursor(TForm1::kArrow);
 
   bl.set_picture(load_picture("form2/bl"));
   bl.set_position((size.width - bl.width()) / 2, 30);
   bl.set_cursor(TForm1::kArrow);
+  Image1.set_picture(load_picture("form2/Image1"));
+  Image1.set_transparent(true);
+  Image1.set_position((size.width - Image1.width()) / 2, listbottom_ + 20);
+  Image1.set_cursor(TForm1::kArrow);
+  for (Image* img : {&hig, &bl, &Image1}) {
+    img->on_mouse_down = [this](MouseButton b, ShiftState, int x, int y) { higMouseDown(b, x, y); };
+  }
 
-  TPictBtn::Props p;
-  p.cursor = TForm1::kHand;
-  p.PictType = pbOne;
-  p.PictDown = load_picture("form2/aus_down");
-  p.PictUp = load_picture("form2/aus_up");
+  Edit1.set_font(listfont(kAqua));
+  Edit1.set_color(rgb(0, 0, 0));
+  Edit1.set_max_length(22);
+  Edit1.set_bounds(Rect::from_size(220, 0, 221, 19));
+  Edit1.hide();
+  Edit1.on_change = [this] { Edit1Change(); };
+  Edit1.on_key_down = [this](const Event& e) { Edit1KeyDown(e); };
+  Edit1.on_key_press = [this](char32_t& ch) { Edit1KeyPress(ch); };
+
+  Label1.set_font(listfont(rgb(0, 255, 255)));
+  Label1.set_color(rgb(0, 0, 0));
+  Label1.set_transparent(true);
+  Label1.hide();
+
+  auto strip = [](const char* name, TPicts type) {
+    TPictBtn::Props p;
+    p.cursor = TForm1::kHand;
+    p.PictType = type;
+    p.PictDown = load_picture(std::string("form2/") + name + "_down");
+    p.PictUp = load_picture(std::string("form2/") + name + "_up");
+    return p;
+  };
+  TPictBtn::Props p = strip("aus", pbOne);
   p.OnClick = [this] { ausClick(); };
   aus.apply(p);
   aus.set_position(473, 19);
-
-  p = TPictBtn::Props{};
-  p.cursor = TForm1::kHand;
-  p.PictType = pbNotEnabled;
-  p.PictDown = load_picture("form2/ok_down");
-  p.PictUp = load_picture("form2/ok_up");
+  p = strip("ok", pbNotEnabled);
   p.OnClick = [this] { okClick(); };
   ok.apply(p);
   ok.set_left((size.width - ok.width()) / 2);
+  p = strip("loesch", pbOne);
+  p.OnClick = [this] { loeschClick(); };
+  loesch.apply(p);
+  loesch.set_position((size.width - loesch.width()) / 2, size.height - loesch.height() - 65);
+
+  // Keys reach the window first: any key brings the focus back into the name field.
+  key_preview = true;
+  on_key_preview = [this](const Event&) {
+    if (Edit1.visible() && !Edit1.focused()) Edit1.set_focus();
+    return false;
+  };
+
+  lesen();
+  form1_.snd.ger("start", 1);
+}
+
+void TForm2::stufe() {
+  const std::vector<Color> colours = labelgradient(kListRows - 1, rgb(255, 255, 0), rgb(255, 80, 80));
+  for (int i = 0; i < kListRows; ++i) {
+    Font f = entrylabels[i].font();
+    f.color = colours[i];
+    entrylabels[i].set_font(f);
+  }
+}
+
+Settings TForm2::current() const {
+  Settings s;
+  for (int i = 0; i < kListRows; ++i) s.liste[i] = entrylabels[i].text();
+  s.soundon = form1_.m.soundon;
+  return s;
+}
+
+void TForm2::lesen() {
+  const Settings s = settings_.lesen();
+  for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(s.liste[i]);
+  form1_.m.soundon = s.soundon;
+  form1_.lsp.SetDown(s.soundon);
+}
+
+bool TForm2::schreiben() {
+  if (settings_.schreiben(current())) return true;
+  loop().platform().show_error(settings_.writeerror());
+  return false;
+}
+
+bool TForm2::tonsp() {
+  if (settings_.tonsp(form1_.m.soundon)) return true;
+  loop().platform().show_error(settings_.writeerror());
+  return false;
 }
 
 void TForm2::posi() {
@@ -85,6 +203,7 @@ void TForm2::posi() {
 }
 
 void TForm2::FormShow() {
+  Label1.hide();
   form1_.aus.SetEnabled(false);
   form1_.liste.SetEnabled(false);
   pb2wasvisible_ = form1_.pb2.visible();
@@ -94,12 +213,43 @@ void TForm2::FormShow() {
   form1_.nochmal.SetVisible(false);
   posi();
   form1_.hebel.hide();
-  // Without a list there is no row for the time: OK only closes, standing where it stands
-  // when the clear button is hidden.
-  ok.set_top(client_size().height - ok.height() - 19 - 15);
-  ok.SetEnabled(true);
+  ok.SetEnabled(false);
+  Edit1.set_text("");
+  entryrow = -1;
+  if (viewmode) {
+    loesch.SetVisible(entrylabels[kListRows - 1].text() != kEmptyEntry);
+  } else {
+    loesch.SetVisible(false);
+    stufe();
+    std::array<std::string, kListRows> rows;
+    for (int i = 0; i < kListRows; ++i) rows[i] = entrylabels[i].text();
+    entryrow = rankentry(rows, form1_.Label2.text());
+    for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(rows[i]);
+  }
+  ok.set_top(client_size().height - ok.height() - 19 - (loesch.Visible() ? 0 : 15));
+  const std::string& clock = form1_.Label2.text();
+  if (entryrow < 0) {
+    if (!viewmode) {
+      Label1.set_text(clock);
+      Label1.set_position((client_size().width - Label1.width()) / 2, Image1.top());
+      Label1.show();
+    }
+    Edit1.hide();
+    Image1.hide();
+    ok.SetEnabled(true);
+  } else {
+    Image1.show();
+    Edit1.show();
+    entrylabels[entryrow].set_text(clock);
+    Edit1.set_top(entrylabels[0].top() + 20 * entryrow);
+    Font f = entrylabels[entryrow].font();
+    f.color = kAqua;
+    entrylabels[entryrow].set_font(f);
+    Edit1.set_focus();
+  }
   show();
   native().raise();
+  if (Edit1.visible()) native().focus();
 }
 
 void TForm2::FormClose() {
@@ -126,18 +276,58 @@ void TForm2::FormClose() {
 }
 
 bool TForm2::close_query() {
-  if (visible()) FormClose();
+  if (visible()) ausClick();
   return false;
 }
 
+void TForm2::Edit1Change() { ok.SetEnabled(!blank(Edit1.text())); }
+
+void TForm2::Edit1KeyDown(const Event& key) { form1_.snd.ger("klk", key.key == Key::Return ? 0 : 1); }
+
+void TForm2::Edit1KeyPress(char32_t& ch) {
+  if (ch == U'\r') {
+    ch = 0;
+    if (ok.Enabled()) okClick();
+    return;
+  }
+  if (Edit1.text().empty() && ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+}
+
 void TForm2::okClick() {
+  if (entryrow >= 0 && !viewmode) {
+    entrylabels[entryrow].set_text(form1_.Label2.text() + " " + Edit1.text());
+    // A refused write keeps the window open with the unsaved row.
+    if (!schreiben()) return;
+    form1_.Timer7.on_tick = [this] { form1_.Timery(); };
+    form1_.Timer7.set_interval(222);
+    hlpwasvisible_ = true;
+  }
   form1_.snd.ger("butt", 1);
   FormClose();
 }
 
 void TForm2::ausClick() {
+  lesen();
+  if (!viewmode) stufe();
   form1_.snd.ger("butt", 0);
   FormClose();
+}
+
+void TForm2::loeschClick() {
+  for (Label& l : entrylabels) l.set_text(std::string(kEmptyEntry));
+  loesch.SetVisible(false);
+  stufe();
+  ok.set_top(client_size().height - ok.height() - 34);
+  form1_.snd.ger("butt", 1);
+  schreiben();
+}
+
+// The background moves the machine, and this window with it; the black list area does not.
+void TForm2::higMouseDown(MouseButton button, int x, int y) {
+  if (button != MouseButton::Left) return;
+  const Bitmap& background = hig.picture();
+  if (background.contains(x, y) && background.pixel(x, y) == rgb(0, 0, 0)) return;
+  form1_.dragwindow();
 }
 
 }  // namespace trombix

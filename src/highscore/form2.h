@@ -1,40 +1,68 @@
 #pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "controls/pictbtn.h"
+#include "highscore/ranking.h"
+#include "highscore/settings.h"
+#include "toolkit/edit.h"
 #include "toolkit/image.h"
+#include "toolkit/label.h"
 #include "toolkit/window.h"
 
 namespace trombix {
 
 class TForm1;
 
-// The high-score window, over the machine and moving with it. It takes the machine over while
-// it is shown and gives it back when it closes. The list itself, the name entry and the
-// settings file are not built yet: the window shows its frame, title and buttons.
+// The high-score window "Bestenliste", over the machine and moving with it. In entry mode a
+// won game's time is ranked and the player types a name on its row; in view mode the list is
+// only shown, and can be cleared when it is full. While shown it takes the machine over.
 class TForm2 : public Window {
  public:
-  TForm2(EventLoop& loop, TForm1& form1);
+  TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_view shared_folder = kSharedFolder);
 
   // Opened for viewing only (true) or to enter a won game's time (false).
   bool viewmode = false;
+  // Where the winning time went in entry mode; -1 for none.
+  int entryrow = -1;
 
-  // Shows the window in the mode set in viewmode; closes (hides) it.
   void FormShow();
   void FormClose();
-  // Its place: left of the palette, above the machine's bottom edge.
   void posi();
+  void lesen();
+  // Store the list or only the sound setting; false (after the error box) when refused.
+  bool schreiben();
+  bool tonsp();
+  void stufe();
+  void okClick();
+  void ausClick();
+  void loeschClick();
+
+  SettingsFile& settings() { return settings_; }
 
   Image hig, bl;
-  TPictBtn aus, ok;
+  std::array<Label, kListRows> ranklabels;
+  std::array<Label, kListRows> entrylabels;
+  Edit Edit1;
+  Image Image1;
+  Label Label1;
+  TPictBtn ok, loesch, aus;
 
  protected:
   // The window manager's close request hides the window; it lives as long as the program.
   bool close_query() override;
 
  private:
-  void okClick();
-  void ausClick();
+  void Edit1Change();
+  void Edit1KeyDown(const Event& key);
+  void Edit1KeyPress(char32_t& ch);
+  void higMouseDown(MouseButton button, int x, int y);
+  Settings current() const;
 
   TForm1& form1_;
+  SettingsFile settings_;
+  int listbottom_ = 0;
   bool pb2wasvisible_ = false;
   bool hlpwasvisible_ = false;
   bool nochmalwasvisible_ = false;

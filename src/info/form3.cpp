@@ -155,7 +155,7 @@ void TForm3::pointer_down(const Event& event) { FormMouseDown(event.button); }
 void TForm3::FormMouseDown(MouseButton button) {
   if (button != MouseButton::Left) return;
   release_capture();
-  form1_.native().begin_move(MouseButton::Left);
+  form1_.dragwindow();
 }
 
 }  // namespace trombix

@@ -49,6 +49,8 @@ class PlatformWindow {
   // Starts the interactive move of the window by the pointer, as a drag of a title bar with
   // that button would.
   virtual void begin_move(MouseButton button) = 0;
+  // Gives the window the keyboard focus.
+  virtual void focus() = 0;
   // Keeps the pointer inside a rectangle of the client area; empty lifts the confinement.
   virtual void confine_pointer(std::optional<Rect> client_rect) = 0;
 };
@@ -98,6 +100,9 @@ class Platform {
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
 
   virtual SoundDevice& sound() = 0;
+
+  // Tells the player of a failure in the system's error box; returns when it is closed.
+  virtual void show_error(const std::string& message) = 0;
 
   // The user's private folder for files that live while the program runs (with a trailing
   // separator); empty when there is none.

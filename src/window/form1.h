@@ -93,6 +93,11 @@ class TForm1 : public Window {
   void hebelMouseMove(ShiftState shift, int x, int y);
   void hebelMouseUp(MouseButton button, ShiftState shift, int x, int y);
   void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  // Starts the interactive move of the machine; its companions follow its moves.
+  void dragwindow();
+  // A move of the machine has begun and not yet been seen to end at a new place.
+  bool movewatch = false;
+  int moveleft = 0, movetop = 0;
   void mkursor(int x, int y);
   void kursor();
   void akursor();
@@ -177,6 +182,7 @@ class TForm1 : public Window {
   bool close_query() override;
   void on_close() override;
   void on_moved(Point screen) override;
+  void handle_event(const Event& event) override;
 
  private:
   void FormCreate();

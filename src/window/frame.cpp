@@ -21,6 +21,30 @@ void TForm1::listeClick() {
   if (Form2) Form2->FormShow();
 }
 
+void TForm1::dragwindow() {
+  release_capture();
+  if (visible() && !movewatch) {
+    movewatch = true;
+    moveleft = position().x;
+    movetop = position().y;
+  }
+  native().begin_move(MouseButton::Left);
+}
+
+// After a move, the first pointer movement over the machine gives the name field of the
+// high-score window its focus back, so the player can type on.
+void TForm1::handle_event(const Event& event) {
+  if (event.type == EventType::PointerMove && movewatch) {
+    const Point p = position();
+    if (p.x != moveleft || p.y != movetop) movewatch = false;
+    if (Form2 && Form2->visible() && Form2->Edit1.visible()) {
+      Form2->Edit1.set_focus();
+      Form2->native().focus();
+    }
+  }
+  Window::handle_event(event);
+}
+
 // The companion windows follow every move of the machine, shown or not.
 void TForm1::on_moved(Point) {
   if (!visible()) return;
@@ -44,6 +68,7 @@ void TForm1::lspMouseUp() {
   } else if (!alle()) {
     snd.musicplay();
   }
+  if (Form2) Form2->tonsp();
 }
 
 }  // namespace trombix

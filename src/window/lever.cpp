@@ -38,8 +38,7 @@ void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
 
 void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
   if (button != MouseButton::Left || !alle3()) return;
-  release_capture();
-  native().begin_move(MouseButton::Left);
+  dragwindow();
 }
 
 }  // namespace trombix

@@ -14,6 +14,8 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const Wi
   platform_.windows_[id_] = this;
 }
 
+void HeadlessWindow::focus() { platform_.focused_ = id_; }
+
 HeadlessWindow::~HeadlessWindow() { platform_.windows_.erase(id_); }
 
 void HeadlessWindow::present(const Bitmap& back_buffer, const Rect& area) {

@@ -52,6 +52,7 @@ class HeadlessWindow : public PlatformWindow {
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   void begin_move(MouseButton) override { ++move_requests_; }
+  void focus() override;
   int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
 
@@ -101,6 +102,9 @@ class HeadlessPlatform : public Platform {
   RecordingSound& sound() override { return sound_; }
   // A private temporary folder of this platform, removed with it.
   std::optional<std::string> runtime_folder() override;
+  void show_error(const std::string& message) override { errors.push_back(message); }
+  // The error boxes shown, in order.
+  std::vector<std::string> errors;
 
   // --- the test's side ---
   // Queues an event, delivered at the first pump at or after now + delay_ms.
@@ -116,6 +120,8 @@ class HeadlessPlatform : public Platform {
 
   void set_screen(Rect screen) { screen_ = screen; }
   HeadlessWindow* window(WindowId id) const;
+  // The window that last took the keyboard focus.
+  WindowId focused_window() const { return focused_; }
   // The windows in creation order.
   std::vector<HeadlessWindow*> windows() const;
   // Guards tests against a wait that can never end: the clock may run this far at most.
@@ -141,6 +147,7 @@ class HeadlessPlatform : public Platform {
   bool left_held_ = false;
   std::vector<std::string> cursors_;
   RecordingSound sound_;
+  WindowId focused_ = 0;
   std::string runtime_folder_;
 };
 

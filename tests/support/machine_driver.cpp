@@ -6,12 +6,16 @@ namespace trombix::testing {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
-  form2 = std::make_unique<TForm2>(loop, *form);
+  form2 = std::make_unique<TForm2>(loop, *form, files, files.shared_folder());
   form->Form2 = form2.get();
   form3 = std::make_unique<TForm3>(loop, *form);
   form->Form3 = form3.get();
   form->show();
   loop.pump();
+  // Tests look at what their own input makes the machine play; the start-up sound is checked
+  // on its own.
+  startup_sounds = sounds();
+  sounds().clear();
 }
 
 void MachineDriver::press(const Element& e, Point local, MouseButton button) {

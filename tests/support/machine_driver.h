@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "faulty_files.h"
 #include "headless_platform.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
@@ -20,6 +21,8 @@ class MachineDriver {
   MachineDriver();
 
   HeadlessPlatform platform;
+  // The settings file lives in a private folder of the test, where failures can be injected.
+  FaultyFiles files;
   EventLoop loop{platform};
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm2> form2;
@@ -56,6 +59,7 @@ class MachineDriver {
   void every_ms(std::function<void()> watch);
 
   std::vector<std::string>& sounds() { return platform.sound().requests; }
+  std::vector<std::string> startup_sounds;
   // The effects requested, without the drum roll's requests.
   std::vector<std::string> effects();
   int count(const std::string& sound);

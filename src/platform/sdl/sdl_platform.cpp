@@ -78,6 +78,7 @@ class SdlWindow : public PlatformWindow {
   void minimize() override { SDL_MinimizeWindow(window_); }
   void restore() override { SDL_RestoreWindow(window_); }
   void raise() override { SDL_RaiseWindow(window_); }
+  void focus() override { SDL_SetWindowInputFocus(window_); }
 
   void present(const Bitmap& back_buffer, const Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);

@@ -1,0 +1,258 @@
+// The high-score window: ranking a won game's time, the name entry, viewing and clearing the
+// list, and the settings file behind it, played through real input on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/clock.h"
+#include "machine_driver.h"
+
+namespace trombix {
+namespace {
+
+using testing::MachineDriver;
+
+class HighScoreTest : public ::testing::Test {
+ protected:
+  // Stores the list (missing rows empty) and lets the window read it, as its close button does.
+  void stored(std::vector<std::string> rows) {
+    Settings s;
+    for (std::size_t i = 0; i < rows.size(); ++i) s.liste[i] = rows[i];
+    ASSERT_TRUE(list.settings().schreiben(s));
+    list.lesen();
+  }
+  // Wins the game; the list stored is made from the final time once the goal is reached (the
+  // clock has stopped then), before the win sequence opens the window and ranks the time.
+  void win(std::function<std::vector<std::string>(const std::string& time)> rows = nullptr) {
+    seeded = false;
+    d.every_ms([this, rows] {
+      if (seeded || !f.gewonnen.visible()) return;
+      seeded = true;
+      if (rows) stored(rows(f.Label2.text()));
+    });
+    d.m().balance = 852500;
+    d.rig(10, 10, 10);
+    d.spin_and_stop();
+    d.finish_spin();
+    d.run(3000);  // the win sequence opens the list
+    ASSERT_TRUE(seeded);
+  }
+  // A time n seconds from t, as the list writes it.
+  static std::string plus(const std::string& t, int n) {
+    return formatelapsed(static_cast<std::uint64_t>(*entrytime(t) + n) * 1000);
+  }
+  void type(const std::string& text) {
+    for (char c : text) {
+      Event down;
+      down.type = EventType::KeyDown;
+      down.window = list.id();
+      down.key = Key::Character;
+      down.character = static_cast<char32_t>(c);
+      d.platform.queue(down);
+      Event in;
+      in.type = EventType::TextInput;
+      in.window = list.id();
+      in.text = std::string(1, c);
+      d.platform.queue(in);
+    }
+    d.settle();
+  }
+  void key(Key k) {
+    Event down;
+    down.type = EventType::KeyDown;
+    down.window = list.id();
+    down.key = k;
+    d.platform.queue(down);
+    d.settle();
+  }
+  void click(TPictBtn& b) {
+    d.platform.press(b.window().id(), b.to_window(Point{20, 20}));
+    d.platform.release(b.window().id(), b.to_window(Point{20, 20}));
+    d.settle();
+  }
+  std::string row(int i) { return list.entrylabels[i].text(); }
+
+  bool seeded = false;
+
+  MachineDriver d;
+  TForm1& f = d.f();
+  TForm2& list = *d.form2;
+};
+
+TEST_F(HighScoreTest, StartUpReadsTheListAndPlaysTheStartSound) {
+  EXPECT_EQ(d.startup_sounds, (std::vector<std::string>{"start"}));
+  for (int i = 0; i < kListRows; ++i) EXPECT_EQ(row(i), "00:00:00 ZEM-Software");
+  EXPECT_TRUE(d.m().soundon);
+  EXPECT_TRUE(f.lsp.Down());
+  EXPECT_EQ(list.client_size().width, 536);
+}
+
+TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
+  win();
+  ASSERT_TRUE(list.visible());
+  EXPECT_FALSE(list.viewmode);
+  EXPECT_EQ(list.entryrow, 0);
+  const std::string time = f.Label2.text();
+  EXPECT_EQ(row(0), time);
+  EXPECT_TRUE(list.Edit1.visible());
+  EXPECT_TRUE(list.Edit1.focused());
+  EXPECT_EQ(list.Edit1.top(), list.entrylabels[0].top());
+  EXPECT_FALSE(list.ok.Enabled());
+  EXPECT_FALSE(f.aus.Enabled());  // the machine cannot be closed meanwhile
+  // Blanks alone are no name: Enter only clicks.
+  type("  ");
+  EXPECT_FALSE(list.ok.Enabled());
+  key(Key::Return);
+  EXPECT_TRUE(list.visible());
+  EXPECT_EQ(d.effects().back(), "klk wait");
+  list.Edit1.set_text("");
+  type("bert b.");  // the first letter in an empty box becomes a capital
+  EXPECT_EQ(list.Edit1.text(), "Bert b.");
+  EXPECT_TRUE(list.ok.Enabled());
+  key(Key::Return);
+  EXPECT_FALSE(list.visible());
+  EXPECT_EQ(row(0), time + " Bert b.");
+  EXPECT_EQ(list.settings().lesen().liste[0], time + " Bert b.");
+  // The machine: the restart is offered and the new entry's badge blinks.
+  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.aus.Enabled());
+  d.run(222 * 10);
+  EXPECT_TRUE(f.hlp.visible());
+  EXPECT_EQ(f.blinkcount, 0);
+}
+
+TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
+  d.pull();
+  d.finish_spin();
+  d.m().starttime -= 7 * 60 * 1000;  // about seven minutes played
+  std::string t;
+  win([&](const std::string& time) {
+    t = time;
+    std::vector<std::string> rows;
+    for (int i : {-120, -60, 0, 60, 120, 180, 240, 300, 360, 420}) rows.push_back(plus(time, i) + " R");
+    return rows;
+  });
+  EXPECT_EQ(list.entryrow, 3);
+  EXPECT_EQ(row(2), t + " R");
+  EXPECT_EQ(row(3), t);
+  EXPECT_EQ(row(4), plus(t, 60) + " R");
+  EXPECT_EQ(row(9), plus(t, 360) + " R");
+  // Leaving with the close button stores nothing and takes the inserted row out again.
+  type("Zed");
+  click(list.aus);
+  EXPECT_FALSE(list.visible());
+  EXPECT_EQ(row(3), plus(t, 60) + " R");
+  EXPECT_EQ(row(9), plus(t, 420) + " R");
+  EXPECT_EQ(d.effects().back(), "butt wait");
+}
+
+TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
+  d.pull();
+  d.finish_spin();
+  d.m().starttime -= 30 * 60 * 1000;  // half an hour played
+  win([](const std::string& time) {
+    // Ten times faster than or as fast as the winner's.
+    std::vector<std::string> rows;
+    for (int i = 0; i < kListRows; ++i) rows.push_back(plus(time, -i) + " Fast");
+    return rows;
+  });
+  EXPECT_EQ(list.entryrow, -1);
+  EXPECT_FALSE(list.Edit1.visible());
+  EXPECT_FALSE(list.Image1.visible());
+  ASSERT_TRUE(list.Label1.visible());
+  EXPECT_EQ(list.Label1.text(), f.Label2.text());
+  EXPECT_EQ(list.Label1.left(), (list.client_size().width - list.Label1.width()) / 2);
+  EXPECT_TRUE(list.ok.Enabled());
+  click(list.ok);
+  EXPECT_FALSE(list.visible());
+  EXPECT_EQ(list.settings().lesen().liste[9], plus(f.Label2.text(), -9) + " Fast");
+}
+
+TEST_F(HighScoreTest, ViewModeOffersTheClearButtonOnlyForAFullList) {
+  const int h = list.client_size().height;
+  struct Case {
+    int filled;
+    bool clear;
+    int ok_top;
+  };
+  const Case cases[] = {{9, false, h - 41 - 34}, {10, true, h - 60}};
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < c.filled; ++i) rows.push_back("00:1" + std::to_string(i) + ":00 P");
+    stored(rows);
+    click(f.liste);
+    ASSERT_TRUE(list.visible());
+    EXPECT_TRUE(list.viewmode);
+    EXPECT_EQ(list.loesch.Visible(), c.clear);
+    EXPECT_EQ(list.ok.top(), c.ok_top);
+    if (c.clear) {
+      EXPECT_EQ(list.loesch.top(), h - 106);
+      click(list.loesch);  // clears and stores at once; the window stays
+      EXPECT_TRUE(list.visible());
+      EXPECT_FALSE(list.loesch.Visible());
+      EXPECT_EQ(list.ok.top(), h - 41 - 34);
+      EXPECT_EQ(list.settings().lesen().liste[9], "00:00:00 ZEM-Software");
+    }
+    click(list.ok);
+    EXPECT_FALSE(list.visible());
+  }
+}
+
+TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
+  win();
+  type("Ann");
+  d.files.refuse_writes(true);
+  click(list.ok);
+  ASSERT_EQ(d.platform.errors.size(), 1u);
+  EXPECT_EQ(d.platform.errors[0], "In " + list.settings().inipath() + " kann nicht geschrieben werden");
+  EXPECT_TRUE(list.visible());
+  EXPECT_EQ(row(0), f.Label2.text() + " Ann");
+  EXPECT_EQ(list.settings().lesen().liste[0], "00:00:00 ZEM-Software");
+}
+
+TEST_F(HighScoreTest, ThePageMovesTheMachineButTheBlackListDoesNot) {
+  click(f.liste);
+  auto* machine = d.platform.window(f.id());
+  d.platform.press(list.id(), Point{20, 300});
+  d.platform.release(list.id(), Point{20, 300});
+  d.settle();
+  EXPECT_EQ(machine->move_requests(), 1);
+  d.platform.press(list.id(), Point{300, 200});  // on the black list area (a label's gap)
+  d.platform.release(list.id(), Point{300, 200});
+  d.settle();
+  d.platform.press(list.id(), Point{95, 200});
+  d.platform.release(list.id(), Point{95, 200});
+  d.settle();
+  EXPECT_EQ(machine->move_requests(), 1);
+}
+
+TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {
+  d.pull();
+  d.finish_spin();
+  click(f.liste);
+  d.m().starttime = d.loop.now_ms() - 3600000;
+  d.run(1500);
+  ASSERT_TRUE(d.m().gameover);
+  click(list.ok);
+  EXPECT_FALSE(f.hebel.visible());
+  EXPECT_TRUE(f.pb2.visible());
+  EXPECT_FALSE(f.noben.Enabled());
+  EXPECT_TRUE(f.nochmal.Visible());
+}
+
+TEST_F(HighScoreTest, TheSoundSwitchStoresOnlyTheSoundSetting) {
+  stored({"00:01:00 Kept"});
+  click(f.lsp);
+  EXPECT_FALSE(d.m().soundon);
+  const Settings s = list.settings().lesen();
+  EXPECT_FALSE(s.soundon);
+  EXPECT_EQ(s.liste[0], "00:01:00 Kept");
+  // Reading it again (as the next start does) keeps sound off with the speaker up.
+  list.lesen();
+  EXPECT_FALSE(d.m().soundon);
+  EXPECT_FALSE(f.lsp.Down());
+}
+
+}  // namespace
+}  // namespace trombix
