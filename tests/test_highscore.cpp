@@ -256,3 +256,30 @@ TEST_F(HighScoreTest, TheSoundSwitchStoresOnlyTheSoundSetting) {
 
 }  // namespace
 }  // namespace trombix
+
+namespace trombix {
+namespace {
+
+TEST(Ranking, TheEntryColoursRunFromYellowToRed) {
+  const std::vector<Color> expected = {rgb(255, 255, 0),  rgb(255, 236, 9),  rgb(255, 216, 18), rgb(255, 197, 27),
+                                       rgb(255, 177, 36), rgb(255, 158, 44), rgb(255, 138, 53), rgb(255, 119, 62),
+                                       rgb(255, 99, 71),  rgb(255, 80, 80)};
+  EXPECT_EQ(labelgradient(9, rgb(255, 255, 0), rgb(255, 80, 80)), expected);
+}
+
+TEST(Ranking, HandEditedRowsThatAreNoTimeAreBeatenByEveryTime) {
+  std::array<std::string, kListRows> rows;
+  rows.fill("00:00:00 ZEM-Software");
+  rows[0] = "00:02:00 A";
+  rows[1] = "garbage";
+  rows[2] = "00:01:00 B";
+  EXPECT_EQ(rankentry(rows, "00:03:00"), 1);
+  EXPECT_EQ(rows[2], "garbage");
+  EXPECT_EQ(rows[3], "00:01:00 B");
+  EXPECT_FALSE(entrytime("1:02:03 x").has_value());
+  EXPECT_FALSE(entrytime("00:61:00 x").has_value());
+  EXPECT_EQ(entrytime("01:02:03 x"), 3723);
+}
+
+}  // namespace
+}  // namespace trombix
