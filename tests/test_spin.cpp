@@ -299,6 +299,26 @@ TEST_F(SpinTest, BackgroundAndLeverGroundAskForTheWindowMoveOnlyBetweenSpins) {
   EXPECT_EQ(native->move_requests(), 3);
 }
 
+TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCompanions) {
+  d.platform.window(f.id())->set_wm_moves(false);
+  const Point start = f.position();
+  d.press(f.hig, Point{300, 620});
+  d.settle();
+  ASSERT_TRUE(f.moving());
+  d.platform.move(f.id(), Point{340, 650});
+  d.settle();
+  d.settle();  // the move notice brings the companions along
+  EXPECT_EQ(f.position(), (Point{start.x + 40, start.y + 30}));
+  EXPECT_EQ(d.form3->position(), (Point{f.position().x + 8, f.position().y + 8}));
+  EXPECT_EQ(d.form2->position().x + d.form2->client_size().width, f.position().x + f.pb1.left() - 4);
+  d.release(f.hig, Point{0, 0});
+  d.settle();
+  EXPECT_FALSE(f.moving());
+  d.platform.move(f.id(), Point{100, 100});
+  d.settle();
+  EXPECT_EQ(f.position(), (Point{start.x + 40, start.y + 30}));
+}
+
 TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {
   EXPECT_EQ(f.Timer5.interval(), 0);
   d.pull();

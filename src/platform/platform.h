@@ -46,9 +46,10 @@ class PlatformWindow {
   // waiting for a vertical sync; the rest of the window keeps what it showed.
   virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
-  // Starts the interactive move of the window by the pointer, as a drag of a title bar with
-  // that button would.
-  virtual void begin_move(MouseButton button) = 0;
+  // Asks the window manager to move the window with the pointer, as a drag of a title bar with
+  // that button would. False where no window manager does that; the toolkit then follows the
+  // pointer itself.
+  virtual bool begin_move(MouseButton button) = 0;
   // Gives the window the keyboard focus.
   virtual void focus() = 0;
   // Keeps the pointer inside a rectangle of the client area; empty lifts the confinement.

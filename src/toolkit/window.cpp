@@ -144,6 +144,11 @@ Point Window::pointer_position() const {
   return Point{screen.x - origin.x, screen.y - origin.y};
 }
 
+void Window::begin_move() {
+  if (native_->begin_move(MouseButton::Left)) return;
+  follow_ = Follow{loop_.platform().pointer_position(), native_->position(), std::nullopt};
+}
+
 void Window::warp_pointer(Point client) {
   const Point origin = native_->position();
   loop_.platform().warp_pointer(Point{origin.x + client.x, origin.y + client.y});
@@ -209,6 +214,17 @@ void Window::handle_event(const Event& event) {
 }
 
 void Window::route_pointer(const Event& event) {
+  if (follow_) {
+    // The window follows the pointer; nothing else sees it until the release.
+    if (event.type == EventType::PointerUp) {
+      follow_.reset();
+    } else if (event.type == EventType::PointerMove) {
+      const Point now = loop_.platform().pointer_position();
+      follow_->target = Point{follow_->window_start.x + now.x - follow_->pointer_start.x,
+                              follow_->window_start.y + now.y - follow_->pointer_start.y};
+    }
+    return;
+  }
   const ShiftState shift = shift_of(event);
   if (event.synthetic) {
     synthetic_move_pending_ = false;
@@ -290,6 +306,11 @@ void Window::route_key(const Event& event) {
 }
 
 void Window::paint_pending() {
+  // At most one move of the system window per pump: the window manager answers each.
+  if (follow_ && follow_->target) {
+    native_->set_position(*follow_->target);
+    follow_->target.reset();
+  }
   if (!invalid_.empty()) {
     const Rect area = invalid_;
     invalid_ = Rect{};

@@ -73,6 +73,11 @@ class Window {
   void capture_window();
   void release_capture();
   bool window_captured() const { return window_capture_; }
+  // Moves the window with the pointer until the button is released: through the window
+  // manager where it can, else by following the pointer (one move per pump).
+  void begin_move();
+  bool moving() const { return follow_.has_value(); }
+
   // The pointer in client coordinates, and moving it there.
   Point pointer_position() const;
   void warp_pointer(Point client);
@@ -146,6 +151,12 @@ class Window {
   std::map<CursorShape, CursorId> cursors_;
   CursorShape default_cursor_ = kDefaultCursor;
   CursorShape shown_cursor_ = -1;
+  struct Follow {
+    Point pointer_start;  // screen
+    Point window_start;
+    std::optional<Point> target;
+  };
+  std::optional<Follow> follow_;
   bool synthetic_move_pending_ = false;
   bool in_synthetic_move_ = false;
 };

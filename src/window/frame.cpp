@@ -28,7 +28,7 @@ void TForm1::dragwindow() {
     moveleft = position().x;
     movetop = position().y;
   }
-  native().begin_move(MouseButton::Left);
+  begin_move();
 }
 
 // After a move, the first pointer movement over the machine gives the name field of the

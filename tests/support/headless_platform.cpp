@@ -14,6 +14,16 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const Wi
   platform_.windows_[id_] = this;
 }
 
+void HeadlessWindow::set_position(Point screen) {
+  if (screen == position_) return;
+  position_ = screen;
+  Event moved;
+  moved.type = EventType::WindowMoved;
+  moved.window = id_;
+  moved.pos = screen;
+  platform_.queue(moved);
+}
+
 void HeadlessWindow::focus() { platform_.focused_ = id_; }
 
 HeadlessWindow::~HeadlessWindow() { platform_.windows_.erase(id_); }

@@ -40,7 +40,8 @@ class HeadlessWindow : public PlatformWindow {
   std::string title() const override { return title_; }
   void set_size(Size size) override { size_ = size; }
   Size size() const override { return size_; }
-  void set_position(Point screen) override { position_ = screen; }
+  // Reports the move as the system does, for the companions that follow the window.
+  void set_position(Point screen) override;
   Point position() const override { return position_; }
   void show() override { visible_ = true; minimized_ = false; }
   void hide() override { visible_ = false; }
@@ -51,7 +52,13 @@ class HeadlessWindow : public PlatformWindow {
   void present(const Bitmap& back_buffer, const Rect& area) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
-  void begin_move(MouseButton) override { ++move_requests_; }
+  bool begin_move(MouseButton) override {
+    ++move_requests_;
+    return wm_moves_;
+  }
+  // Whether a window manager takes the move requests; without one the toolkit follows the
+  // pointer itself.
+  void set_wm_moves(bool on) { wm_moves_ = on; }
   void focus() override;
   int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
@@ -77,6 +84,7 @@ class HeadlessWindow : public PlatformWindow {
   CursorId cursor_ = kNoCursor;
   std::optional<Rect> confinement_;
   int move_requests_ = 0;
+  bool wm_moves_ = true;
   Bitmap screen_;
 };
 

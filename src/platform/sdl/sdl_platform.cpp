@@ -96,7 +96,7 @@ class SdlWindow : public PlatformWindow {
     SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
 
-  void begin_move(MouseButton) override { x11::begin_move(window_); }
+  bool begin_move(MouseButton) override { return x11::begin_move(window_); }
 
   void confine_pointer(std::optional<Rect> client_rect) override {
     if (client_rect) {

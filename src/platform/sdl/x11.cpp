@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace trombix::x11 {
@@ -26,12 +27,36 @@ void set_window_name(SDL_Window* window, const std::string& utf8_title) {
 
 namespace trombix::x11 {
 
+namespace {
+
+// Whether the running window manager announces the hint in _NET_SUPPORTED.
+bool supported(Display* display, ::Window root, const char* hint) {
+  const Atom wanted = XInternAtom(display, hint, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+      !data) {
+    return false;
+  }
+  bool found = false;
+  const Atom* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  XFree(data);
+  return found;
+}
+
+}  // namespace
+
 bool begin_move(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   Display* display = info.info.x11.display;
   const ::Window root = DefaultRootWindow(display);
+  if (!supported(display, root, "_NET_WM_MOVERESIZE")) return false;
   ::Window root_return, child;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
   unsigned int mask = 0;
