@@ -271,15 +271,33 @@ Rect SdlPlatform::screen_bounds() {
   return Rect::from_size(r.x, r.y, r.w, r.h);
 }
 
+namespace {
+
+// Any window of ours, for the display it lives on.
+SDL_Window* some_window() {
+  if (SDL_Window* w = SDL_GetMouseFocus()) return w;
+  if (SDL_Window* w = SDL_GetKeyboardFocus()) return w;
+  for (Uint32 id = 1; id < 64; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Point SdlPlatform::pointer_position() {
   Point p;
-  SDL_GetGlobalMouseState(&p.x, &p.y);
+  bool left = false;
+  if (!x11::query_pointer(some_window(), p.x, p.y, left)) SDL_GetGlobalMouseState(&p.x, &p.y);
   return p;
 }
 
 void SdlPlatform::warp_pointer(Point screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
 
 bool SdlPlatform::left_button_held() {
+  Point p;
+  bool left = false;
+  if (x11::query_pointer(some_window(), p.x, p.y, left)) return left;
   return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 

@@ -93,3 +93,22 @@ bool window_position(SDL_Window* window, int& x, int& y) {
 }
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  ::Window root_return, child;
+  int win_x = 0, win_y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &x, &y, &win_x, &win_y, &mask)) {
+    return false;
+  }
+  left_held = (mask & Button1Mask) != 0;
+  return true;
+}
+
+}  // namespace trombix::x11

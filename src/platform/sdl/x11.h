@@ -29,3 +29,11 @@ namespace trombix::x11 {
 bool window_position(SDL_Window* window, int& x, int& y);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// The pointer's screen position and whether the left button is down, asked of the X server
+// through the display of the window. SDL's own answer is cached and can be stale.
+bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held);
+
+}  // namespace trombix::x11
