@@ -298,7 +298,7 @@ void TForm2::okClick() {
     entrylabels[entryrow].set_text(form1_.Label2.text() + " " + Edit1.text());
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
-    form1_.Timer7.on_tick = [this] { form1_.Timery(); };
+    form1_.Timer7.on_tick = [form1 = &form1_] { form1->Timery(); };
     form1_.Timer7.set_interval(222);
     hlpwasvisible_ = true;
   }
