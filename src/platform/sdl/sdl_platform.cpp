@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/resources.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/x11.h"
 
 namespace trombix {
@@ -155,19 +156,9 @@ Key to_key(SDL_Keycode k) {
   }
 }
 
-// Until the audio back end exists the game runs without sound.
-class SilentSound : public SoundDevice {
- public:
-  void play_effect(std::string_view, bool) override {}
-  void music_open(const std::string&) override {}
-  void music_play() override {}
-  void music_tempo(int) override {}
-  void music_close() override {}
-};
-
 }  // namespace
 
-SdlPlatform::SdlPlatform() : sound_(std::make_unique<SilentSound>()) {
+SdlPlatform::SdlPlatform() : sound_(make_sdl_sound()) {
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");

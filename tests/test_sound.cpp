@@ -1,0 +1,431 @@
+// The sound resources, the game's rules for effects and the drum roll played through the
+// machine, and the SDL audio device on SDL's fake audio driver.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "machine_driver.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_sound.h"
+
+namespace trombix {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+using testing::MachineDriver;
+
+std::uint32_t le(Bytes b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+std::uint32_t be(Bytes b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+bool tag(Bytes b, std::size_t at, const char* t) {
+  return b.size() >= at + 4 && std::equal(t, t + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// --- the effects ---------------------------------------------------------------------------
+
+struct EffectFormat {
+  const char* name;
+  std::uint32_t rate;
+  int bits;
+  std::size_t size;
+};
+
+const EffectFormat kEffects[] = {
+    {"bell", 11025, 16, 546},     {"blib", 22050, 16, 6728},   {"bump", 22050, 16, 14826},
+    {"butt", 11025, 8, 956},      {"ee", 11025, 16, 4816},     {"ende", 22050, 16, 39388},
+    {"fail", 11025, 16, 6376},    {"gew", 44101, 16, 162868},  {"jo", 11025, 16, 4138},
+    {"klk", 22050, 8, 4636},      {"rei", 22050, 16, 40188},   {"start", 22050, 16, 23572},
+    {"stern", 11025, 16, 21772},  {"tas", 11025, 16, 554},     {"typ", 11025, 16, 10222},
+    {"ziel", 11025, 16, 9664},    {"zur", 11025, 16, 1846},
+};
+
+class EffectResource : public ::testing::TestWithParam<EffectFormat> {};
+
+TEST_P(EffectResource, IsMonoPcmWaveOfItsRateSizeAndLength) {
+  const EffectFormat& e = GetParam();
+  const auto res = find_resource(e.name);
+  ASSERT_TRUE(res) << e.name;
+  const Bytes b = *res;
+  ASSERT_EQ(b.size(), e.size);
+  ASSERT_TRUE(tag(b, 0, "RIFF") && tag(b, 8, "WAVE") && tag(b, 12, "fmt ") && tag(b, 36, "data"));
+  EXPECT_EQ(le(b, 4, 4), e.size - 8);
+  EXPECT_EQ(le(b, 16, 4), 16u);
+  EXPECT_EQ(le(b, 20, 2), 1u);  // PCM
+  EXPECT_EQ(le(b, 22, 2), 1u);  // mono
+  EXPECT_EQ(le(b, 24, 4), e.rate);
+  const std::uint32_t block = static_cast<std::uint32_t>(e.bits / 8);
+  EXPECT_EQ(le(b, 28, 4), e.rate * block);
+  EXPECT_EQ(le(b, 32, 2), block);
+  EXPECT_EQ(le(b, 34, 2), static_cast<std::uint32_t>(e.bits));
+  ASSERT_EQ(le(b, 40, 4), e.size - 44);
+
+  // Full scale never reached, and both ends at rest: nothing clips and nothing clicks.
+  std::vector<double> x;
+  for (std::size_t at = 44; at + block <= b.size(); at += block) {
+    x.push_back(e.bits == 16 ? static_cast<std::int16_t>(le(b, at, 2)) / 32768.0 : (b[at] - 128) / 128.0);
+  }
+  double peak = 0;
+  for (double v : x) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.2) << e.name << " is all but silent";
+  EXPECT_LT(peak, 0.99) << e.name;
+  EXPECT_LT(std::abs(x.front()), 0.01) << e.name;
+  EXPECT_LT(std::abs(x.back()), 0.01) << e.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, EffectResource, ::testing::ValuesIn(kEffects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the drum roll -------------------------------------------------------------------------
+
+struct MidiEvent {
+  std::uint32_t tick;
+  std::uint8_t status;
+  std::vector<std::uint8_t> data;  // for meta events: the type, then the payload
+};
+
+struct Midi {
+  int format = -1, tracks = -1, division = -1;
+  std::vector<std::vector<MidiEvent>> track;
+};
+
+std::uint32_t vlq(Bytes b, std::size_t& at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint8_t c = b[at++];
+    v = (v << 7) | (c & 0x7F);
+    if (!(c & 0x80)) break;
+  }
+  return v;
+}
+
+// A Standard MIDI file read strictly: a malformed file fails the test.
+Midi parse_midi(Bytes b) {
+  Midi m;
+  if (!tag(b, 0, "MThd") || be(b, 4, 4) != 6) throw std::runtime_error("no MThd header");
+  m.format = static_cast<int>(be(b, 8, 2));
+  m.tracks = static_cast<int>(be(b, 10, 2));
+  m.division = static_cast<int>(be(b, 12, 2));
+  std::size_t at = 14;
+  while (at < b.size()) {
+    if (!tag(b, at, "MTrk")) throw std::runtime_error("no MTrk chunk");
+    const std::size_t end = at + 8 + be(b, at + 4, 4);
+    if (end > b.size()) throw std::runtime_error("track runs past the file");
+    at += 8;
+    std::vector<MidiEvent> events;
+    std::uint32_t tick = 0;
+    std::uint8_t running = 0;
+    bool ended = false;
+    while (at < end) {
+      if (ended) throw std::runtime_error("events after the end of a track");
+      tick += vlq(b, at);
+      std::uint8_t status = b[at];
+      if (status & 0x80) {
+        ++at;
+      } else if (running) {
+        status = running;
+      } else {
+        throw std::runtime_error("running status without a status");
+      }
+      MidiEvent e{tick, status, {}};
+      if (status == 0xFF) {
+        e.data.push_back(b[at++]);
+        const std::uint32_t len = vlq(b, at);
+        e.data.insert(e.data.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
+                      b.begin() + static_cast<std::ptrdiff_t>(at + len));
+        at += len;
+        ended = e.data[0] == 0x2F;
+        running = 0;
+      } else if (status == 0xF0 || status == 0xF7) {
+        at += vlq(b, at);
+        running = 0;
+      } else {
+        const int n = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+        for (int i = 0; i < n; ++i) e.data.push_back(b[at++]);
+        running = status;
+      }
+      events.push_back(std::move(e));
+    }
+    if (at != end || !ended) throw std::runtime_error("track not closed by its end event");
+    m.track.push_back(std::move(events));
+  }
+  return m;
+}
+
+TEST(DrumRoll, IsAFormat1FileWithATempoTrackAndTheDrums) {
+  const auto res = find_resource("rll");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->size(), 7489u);
+  const Midi m = parse_midi(*res);
+  EXPECT_EQ(m.format, 1);
+  EXPECT_EQ(m.tracks, 2);
+  ASSERT_EQ(m.track.size(), 2u);
+  EXPECT_EQ(m.division, 192);
+
+  // The tempo track carries no notes; every channel event of the other is on channel 10.
+  std::map<std::uint32_t, std::uint32_t> tempo;  // tick -> microseconds per quarter
+  for (const MidiEvent& e : m.track[0]) {
+    EXPECT_EQ(e.status, 0xFF);
+    if (e.status == 0xFF && e.data[0] == 0x51) tempo[e.tick] = (e.data[1] << 16) | (e.data[2] << 8) | e.data[3];
+  }
+  ASSERT_TRUE(tempo.count(0));
+  int strokes = 0;
+  for (const MidiEvent& e : m.track[1]) {
+    if (e.status < 0xF0) {
+      EXPECT_EQ(e.status & 0x0F, 9);
+    }
+    if (e.status == 0x99 && e.data[1] > 0) ++strokes;
+  }
+  EXPECT_EQ(strokes, 74);
+
+  // Its length at its own tempo: the last event of any track.
+  std::uint32_t last = 0;
+  for (const auto& t : m.track) last = std::max(last, t.back().tick);
+  double seconds = 0;
+  std::uint32_t tick = 0, us = tempo.begin()->second;
+  for (auto it = tempo.begin(); it != tempo.end() && it->first < last; ++it) {
+    seconds += (it->first - tick) * (us / 1e6) / m.division;
+    tick = it->first;
+    us = it->second;
+  }
+  seconds += (last - tick) * (us / 1e6) / m.division;
+  EXPECT_NEAR(seconds, 17.7, 0.1);
+}
+
+// --- the game's sound rules ----------------------------------------------------------------
+
+class SoundRules : public ::testing::Test {
+ protected:
+  void click_lsp() {
+    d.press(f.lsp, Point{21, 20});
+    d.release(f.lsp, Point{21, 20});
+    d.settle();
+  }
+  std::vector<std::string> roll_started() {
+    return {"music open " + f.musicfile(), "music play"};
+  }
+  // Runs until the hour is over, after one spin.
+  void lose() {
+    d.pull();
+    d.finish_spin();
+    m.starttime = d.loop.now_ms() - 3600000;
+    d.run(1000);
+    ASSERT_TRUE(m.gameover);
+  }
+
+  MachineDriver d;
+  TForm1& f = d.f();
+  Machine& m = d.m();
+};
+
+TEST_F(SoundRules, WithoutSoundThePullWaitsInsteadOfStartingTheRoll) {
+  std::uint64_t pull_ms[2] = {0, 0};
+  for (bool on : {true, false}) {
+    MachineDriver x;
+    if (!on) {
+      x.press(x.f().lsp, Point{21, 20});
+      x.release(x.f().lsp, Point{21, 20});
+      x.settle();
+    }
+    ASSERT_EQ(x.m().soundon, on);
+    x.sounds().clear();
+    x.f().snd.ger("bell", 1);
+    const std::uint64_t before = x.loop.now_ms();
+    x.pull();
+    pull_ms[on] = x.loop.now_ms() - before;
+    if (on) {
+      const std::vector<std::string> head = {"bell", "typ", "music open " + x.f().musicfile(), "music play"};
+      ASSERT_GE(x.sounds().size(), head.size());
+      EXPECT_EQ(std::vector<std::string>(x.sounds().begin(), x.sounds().begin() + 4), head);
+    } else {
+      EXPECT_EQ(x.sounds(), std::vector<std::string>{});
+    }
+  }
+  // Both pulls roll the stake off the balance; only the silent one waits as well.
+  EXPECT_EQ(pull_ms[false], pull_ms[true] + 250);
+}
+
+TEST_F(SoundRules, SwitchingOffDuringASpinStopsTheRollAndOnAgainRestartsIt) {
+  d.pull();
+  ASSERT_FALSE(f.alle());
+  d.sounds().clear();
+  click_lsp();
+  EXPECT_FALSE(m.soundon);
+  EXPECT_EQ(d.sounds(), (std::vector<std::string>{"music close"}));
+  d.run(500);
+  ASSERT_FALSE(f.alle());
+  d.sounds().clear();
+  click_lsp();
+  EXPECT_TRUE(m.soundon);
+  std::vector<std::string> want = {"butt"};
+  for (const std::string& s : roll_started()) want.push_back(s);
+  EXPECT_EQ(d.sounds(), want);
+  d.finish_spin();
+  EXPECT_EQ(d.sounds()[want.size()], "bump");
+  EXPECT_EQ(d.count("music close"), 1);  // when the last reel rests
+}
+
+TEST_F(SoundRules, SwitchingOnWhileIdleClicksAndStartsNoRoll) {
+  click_lsp();
+  d.sounds().clear();
+  click_lsp();
+  EXPECT_TRUE(m.soundon);
+  EXPECT_EQ(d.sounds(), (std::vector<std::string>{"butt"}));
+}
+
+TEST_F(SoundRules, TheTempoRisesAtMostOncePerSpin) {
+  d.pull();
+  d.run_until([&] { return d.count("bump") == 1; });
+  ASSERT_FALSE(f.alle());  // the reels brake after the forced stop
+  EXPECT_EQ(d.sounds().back(), "music tempo 200");
+  // A restart of the roll in the same spin keeps the file's tempo.
+  click_lsp();
+  click_lsp();
+  EXPECT_EQ(d.sounds().back(), "music play");
+  d.finish_spin();
+  EXPECT_EQ(d.count("music tempo 200"), 1);
+  // The next spin may raise it again.
+  d.pull();
+  d.finish_spin();
+  EXPECT_EQ(d.count("music tempo 200"), 2);
+}
+
+TEST_F(SoundRules, AfterTheLossEverythingIsSilentUntilTheRestart) {
+  lose();
+  d.sounds().clear();
+  for (const EffectFormat& e : kEffects) {
+    f.snd.ger(e.name, 1);
+    f.snd.ger(e.name, 0);
+  }
+  click_lsp();  // off: closes the roll, silently
+  click_lsp();  // on again: no click while the game is lost
+  EXPECT_EQ(d.sounds(), (std::vector<std::string>{"music close"}));
+  d.sounds().clear();
+  d.press(f.nochmal, Point{60, 20});
+  d.release(f.nochmal, Point{60, 20});
+  d.settle();
+  EXPECT_FALSE(m.gameover);
+  EXPECT_EQ(d.sounds(), (std::vector<std::string>{"start"}));
+}
+
+// --- the SDL device ------------------------------------------------------------------------
+// These need the SDL back end linked into the test program, which the build announces with
+// TROMBIX_SDL_SOUND_TESTS.
+#ifdef TROMBIX_SDL_SOUND_TESTS
+
+class SdlDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A fake audio device that consumes the stream in real time, without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device = open_sdl_sound({});
+    ASSERT_TRUE(device) << "the dummy audio driver opens a device";
+  }
+
+  // The drum roll as the game writes it, in a file of the test.
+  std::string roll_file() {
+    const std::string path = ::testing::TempDir() + "trombix_test_roll.mid";
+    const auto rll = find_resource("rll");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rll->data()),
+                                                 static_cast<std::streamsize>(rll->size()));
+    return path;
+  }
+
+  static bool within(int ms, const std::function<bool()>& cond) {
+    for (int i = 0; i < ms / 5 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return cond();
+  }
+
+  std::unique_ptr<SdlSound> device;
+};
+
+TEST_F(SdlDevice, EffectsPlayOneAtATime) {
+  device->play_effect("gew", false);
+  EXPECT_EQ(device->effect_playing(), "gew");
+  device->play_effect("BUTT", false);  // names are looked up in any case
+  EXPECT_EQ(device->effect_playing(), "butt");
+  device->play_effect("klk", true);
+  EXPECT_EQ(device->effect_playing(), "");
+  device->play_effect("no such sound", false);
+  EXPECT_EQ(device->effect_playing(), "");
+}
+
+TEST_F(SdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
+  if (!device->has_music()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  device->music_open(roll_file());
+  EXPECT_FALSE(device->music_playing());
+  device->music_play();
+  EXPECT_TRUE(device->music_playing());
+  // The synthesiser runs with the audio stream, at the file's own tempo.
+  ASSERT_TRUE(within(2000, [&] { return device->music_tick() > 50; }));
+  EXPECT_NEAR(device->music_bpm(), 90, 2);
+  device->music_tempo(200);
+  EXPECT_EQ(device->music_bpm(), 200);
+  // Played again, it starts from its beginning.
+  const int tick = device->music_tick();
+  device->music_play();
+  EXPECT_TRUE(device->music_playing());
+  EXPECT_LT(device->music_tick(), tick);
+  // An effect plays over the roll and leaves it running.
+  device->play_effect("bell", true);
+  EXPECT_TRUE(device->music_playing());
+  device->music_close();
+  EXPECT_FALSE(device->music_playing());
+  EXPECT_EQ(device->music_tick(), 0);
+}
+
+TEST_F(SdlDevice, AMissingOrBrokenRollStaysSilent) {
+  if (!device->has_music()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  const std::string broken = ::testing::TempDir() + "trombix_test_broken.mid";
+  std::ofstream(broken) << "not a MIDI file";
+  for (const std::string& path : {std::string("/nonexistent/roll.mid"), broken}) {
+    device->music_open(path);
+    device->music_play();
+    device->music_tempo(200);
+    EXPECT_FALSE(device->music_playing()) << path;
+    device->music_close();
+  }
+  // A good roll after a bad one plays.
+  device->music_open(roll_file());
+  device->music_play();
+  EXPECT_TRUE(device->music_playing());
+}
+
+TEST_F(SdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
+  device.reset();
+  device = open_sdl_sound({"/nonexistent/none.sf2"});
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(device->has_music());
+  device->music_open(roll_file());
+  device->music_play();
+  EXPECT_FALSE(device->music_playing());
+  device->play_effect("bell", false);
+  EXPECT_EQ(device->effect_playing(), "bell");
+}
+
+#else
+
+TEST(SdlDevice, NeedsTheSdlBackEnd) { GTEST_SKIP() << "this test program is built without the SDL back end"; }
+
+#endif
+
+}  // namespace
+}  // namespace trombix
