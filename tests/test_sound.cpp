@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <thread>
@@ -58,9 +59,11 @@ const EffectFormat kEffects[] = {
     {"ziel", 11025, 16, 9664},    {"zur", 11025, 16, 1846},
 };
 
-class EffectResource : public ::testing::TestWithParam<EffectFormat> {};
+void PrintTo(const EffectFormat& e, std::ostream* os) { *os << e.name; }
 
-TEST_P(EffectResource, IsMonoPcmWaveOfItsRateSizeAndLength) {
+class SoundEffect : public ::testing::TestWithParam<EffectFormat> {};
+
+TEST_P(SoundEffect, IsMonoPcmWaveOfItsRateSizeAndLength) {
   const EffectFormat& e = GetParam();
   const auto res = find_resource(e.name);
   ASSERT_TRUE(res) << e.name;
@@ -91,7 +94,7 @@ TEST_P(EffectResource, IsMonoPcmWaveOfItsRateSizeAndLength) {
   EXPECT_LT(std::abs(x.back()), 0.01) << e.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, EffectResource, ::testing::ValuesIn(kEffects),
+INSTANTIATE_TEST_SUITE_P(Resources, SoundEffect, ::testing::ValuesIn(kEffects),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the drum roll -------------------------------------------------------------------------
@@ -170,7 +173,7 @@ Midi parse_midi(Bytes b) {
   return m;
 }
 
-TEST(DrumRoll, IsAFormat1FileWithATempoTrackAndTheDrums) {
+TEST(SoundDrumRoll, IsAFormat1FileWithATempoTrackAndTheDrums) {
   const auto res = find_resource("rll");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->size(), 7489u);
@@ -331,7 +334,7 @@ TEST_F(SoundRules, AfterTheLossEverythingIsSilentUntilTheRestart) {
 // TROMBIX_SDL_SOUND_TESTS.
 #ifdef TROMBIX_SDL_SOUND_TESTS
 
-class SdlDevice : public ::testing::Test {
+class SoundSdlDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     // A fake audio device that consumes the stream in real time, without a sound card.
@@ -357,7 +360,7 @@ class SdlDevice : public ::testing::Test {
   std::unique_ptr<SdlSound> device;
 };
 
-TEST_F(SdlDevice, EffectsPlayOneAtATime) {
+TEST_F(SoundSdlDevice, EffectsPlayOneAtATime) {
   device->play_effect("gew", false);
   EXPECT_EQ(device->effect_playing(), "gew");
   device->play_effect("BUTT", false);  // names are looked up in any case
@@ -368,7 +371,7 @@ TEST_F(SdlDevice, EffectsPlayOneAtATime) {
   EXPECT_EQ(device->effect_playing(), "");
 }
 
-TEST_F(SdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
+TEST_F(SoundSdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
   if (!device->has_music()) GTEST_SKIP() << "no General MIDI soundfont installed";
   device->music_open(roll_file());
   EXPECT_FALSE(device->music_playing());
@@ -392,7 +395,7 @@ TEST_F(SdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
   EXPECT_EQ(device->music_tick(), 0);
 }
 
-TEST_F(SdlDevice, AMissingOrBrokenRollStaysSilent) {
+TEST_F(SoundSdlDevice, AMissingOrBrokenRollStaysSilent) {
   if (!device->has_music()) GTEST_SKIP() << "no General MIDI soundfont installed";
   const std::string broken = ::testing::TempDir() + "trombix_test_broken.mid";
   std::ofstream(broken) << "not a MIDI file";
@@ -409,7 +412,7 @@ TEST_F(SdlDevice, AMissingOrBrokenRollStaysSilent) {
   EXPECT_TRUE(device->music_playing());
 }
 
-TEST_F(SdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
+TEST_F(SoundSdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
   device.reset();
   device = open_sdl_sound({"/nonexistent/none.sf2"});
   ASSERT_TRUE(device);
@@ -423,7 +426,7 @@ TEST_F(SdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
 
 #else
 
-TEST(SdlDevice, NeedsTheSdlBackEnd) { GTEST_SKIP() << "this test program is built without the SDL back end"; }
+TEST(SoundSdlDevice, NeedsTheSdlBackEnd) { GTEST_SKIP() << "this test program is built without the SDL back end"; }
 
 #endif
 
