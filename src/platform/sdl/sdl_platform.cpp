@@ -172,6 +172,7 @@ SdlPlatform::SdlPlatform() : sound_(make_sdl_sound()) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  sound_.reset();  // the audio device closes while SDL still runs
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   SDL_Quit();
 }
