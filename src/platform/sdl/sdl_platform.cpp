@@ -158,7 +158,7 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : sound_(make_sdl_sound()) {
+SdlPlatform::SdlPlatform() {
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -169,6 +169,8 @@ SdlPlatform::SdlPlatform() : sound_(make_sdl_sound()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
   }
+  // Sound only once there is a display to play for.
+  sound_ = make_sdl_sound();
 }
 
 SdlPlatform::~SdlPlatform() {
