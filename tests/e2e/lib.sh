@@ -36,3 +36,14 @@ wait_exit() {
   done
   return 1
 }
+
+# Starts the game ($1) in a home folder of its own and waits for its main window. Sets home, pid
+# (killed and cleaned up at exit), id (the window) and X, Y, WIDTH, HEIGHT (its geometry).
+start_game() {
+  home=$(mktemp -d)
+  trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+  HOME=$home XDG_DATA_HOME=$home/data "$1" 2>"$home/stderr" &
+  pid=$!
+  id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+}

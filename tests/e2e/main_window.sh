@@ -4,13 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-home=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr" &
-pid=$!
-
-id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
-eval "$(xdotool getwindowgeometry --shell "$id")"
+start_game "$trombix"
 [ "$WIDTH" = 899 ] && [ "$HEIGHT" = 650 ] || die "client size is ${WIDTH}x${HEIGHT}, not 899x650"
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))

@@ -4,11 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-home=$(mktemp -d)
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr" &
-pid=$!
-id=$(find_window "$CAPTION") || die "no main window appeared"
+start_game "$trombix"
 xdotool windowminimize "$id" || true
 
 HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr2" &

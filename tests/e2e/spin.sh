@@ -4,12 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-home=$(mktemp -d)
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr" &
-pid=$!
-id=$(find_window "$CAPTION") || die "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$id")"
+start_game "$trombix"
 
 # The reel windows, 50..604 x 222..341 of the client area.
 reels() { import -window root -crop "554x119+$((X + 50))+$((Y + 222))" +repage "$home/$1.png"; }

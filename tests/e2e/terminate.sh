@@ -4,13 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-home=$(mktemp -d)
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr" &
-pid=$!
-
-id=$(find_window "$CAPTION") || die "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$id")"
+start_game "$trombix"
 # The list button, 75..117 x 20..61 of the client area.
 xdotool mousemove $((X + 95)) $((Y + 40)) click 1
 find_window "Bestenliste" 5 >/dev/null || die "the list button did not open the high-score window"
