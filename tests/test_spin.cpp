@@ -211,13 +211,20 @@ TEST(Braking, NeverRestsOnTheTickThatWrapped) {
 }
 
 TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
+  // The generator is reseeded from the counter at the pull; its first draw is r, the next two
+  // the braking delays of reels 2 and 3.
+  Random expected;
+  expected.randomize(d.platform.counter());
+  const int r = expected.random(2000);
+  const int delay2 = expected.random(7) + 2;
+  const int delay3 = expected.random(10) + 1;
   d.pull();
-  // The generator is reseeded from the counter at the pull; its first draw is r.
   d.run_until([&] { return m.stakebooked; });
   const std::uint64_t pull_end = d.loop.now_ms();
   const int armed = f.Timer4.interval();
-  EXPECT_GE(armed, 5000);
-  EXPECT_LT(armed, 7000);
+  EXPECT_EQ(armed, 5000 + r);
+  EXPECT_EQ(m.reeldelay[1], delay2);
+  EXPECT_EQ(m.reeldelay[2], delay3);
   d.run_until([&] { return m.stopmask == 7; });
   EXPECT_EQ(d.loop.now_ms() - pull_end, static_cast<std::uint64_t>(armed));
   EXPECT_EQ(f.Timer4.interval(), 0);
