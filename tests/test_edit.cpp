@@ -17,19 +17,11 @@ class EditTest : public ::testing::Test {
     edit.set_focus();
   }
   void text(const std::string& s) {
-    Event e;
-    e.type = EventType::TextInput;
-    e.window = window.id();
-    e.text = s;
-    platform.queue(e);
+    platform.type_text(window.id(), s);
     loop.pump();
   }
   void key(Key k) {
-    Event e;
-    e.type = EventType::KeyDown;
-    e.window = window.id();
-    e.key = k;
-    platform.queue(e);
+    platform.press_key(window.id(), k);
     loop.pump();
   }
 

@@ -43,27 +43,11 @@ class HighScoreTest : public ::testing::Test {
     return formatelapsed(static_cast<std::uint64_t>(*entrytime(t) + n) * 1000);
   }
   void type(const std::string& text) {
-    for (char c : text) {
-      Event down;
-      down.type = EventType::KeyDown;
-      down.window = list.id();
-      down.key = Key::Character;
-      down.character = static_cast<char32_t>(c);
-      d.platform.queue(down);
-      Event in;
-      in.type = EventType::TextInput;
-      in.window = list.id();
-      in.text = std::string(1, c);
-      d.platform.queue(in);
-    }
+    d.platform.type_text(list.id(), text);
     d.settle();
   }
   void key(Key k) {
-    Event down;
-    down.type = EventType::KeyDown;
-    down.window = list.id();
-    down.key = k;
-    d.platform.queue(down);
+    d.platform.press_key(list.id(), k);
     d.settle();
   }
   void click(TPictBtn& b) {
@@ -97,6 +81,7 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   EXPECT_EQ(row(0), time);
   EXPECT_TRUE(list.Edit1.visible());
   EXPECT_TRUE(list.Edit1.focused());
+  EXPECT_EQ(d.platform.focused_window(), list.id());  // the keyboard goes to the list window
   EXPECT_EQ(list.Edit1.top(), list.entrylabels[0].top());
   EXPECT_FALSE(list.ok.Enabled());
   EXPECT_FALSE(f.aus.Enabled());  // the machine cannot be closed meanwhile

@@ -135,6 +135,33 @@ void HeadlessPlatform::move(WindowId window, Point client, int delay_ms) {
   pointer_event(EventType::PointerMove, window, client, MouseButton::None, delay_ms);
 }
 
+void HeadlessPlatform::press_key(WindowId window, Key key, int delay_ms) {
+  Event e;
+  e.type = EventType::KeyDown;
+  e.window = window;
+  e.key = key;
+  queue(e, delay_ms);
+}
+
+void HeadlessPlatform::type_text(WindowId window, const std::string& utf8, int delay_ms) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    Event down;
+    down.type = EventType::KeyDown;
+    down.window = window;
+    down.key = Key::Character;
+    down.character = static_cast<unsigned char>(utf8[i]);
+    queue(down, delay_ms);
+    Event text;
+    text.type = EventType::TextInput;
+    text.window = window;
+    text.text = utf8.substr(i, n);
+    queue(text, delay_ms);
+    i += n;
+  }
+}
+
 HeadlessWindow* HeadlessPlatform::window(WindowId id) const {
   auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : it->second;

@@ -122,6 +122,10 @@ class HeadlessPlatform : public Platform {
   void press(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
   void release(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
   void move(WindowId window, Point client, int delay_ms = 0);
+  // Keyboard input to a window: a key that goes down, and text typed character by character as
+  // a keyboard delivers it (the key going down, then its text).
+  void press_key(WindowId window, Key key, int delay_ms = 0);
+  void type_text(WindowId window, const std::string& utf8, int delay_ms = 0);
   // Moves the clock on, as time passing outside the program would.
   void advance(int ms) { set_now(now_ + static_cast<std::uint64_t>(ms)); }
   std::size_t pending_events() const { return queue_.size(); }
