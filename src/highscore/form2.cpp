@@ -130,12 +130,7 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_vi
   Label1.hide();
 
   auto strip = [](const char* name, TPicts type) {
-    TPictBtn::Props p;
-    p.cursor = TForm1::kHand;
-    p.PictType = type;
-    p.PictDown = load_picture(std::string("form2/") + name + "_down");
-    p.PictUp = load_picture(std::string("form2/") + name + "_up");
-    return p;
+    return TForm1::buttonprops(std::string("form2/") + name, type);
   };
   TPictBtn::Props p = strip("aus", pbOne);
   p.OnClick = [this] { ausClick(); };

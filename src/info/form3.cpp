@@ -77,11 +77,7 @@ TForm3::TForm3(EventLoop& loop, TForm1& form1)
   TForm1::registercursors(*this);
   const Size size = client_size();
 
-  TPictBtn::Props p;
-  p.cursor = TForm1::kHand;
-  p.PictType = pbOne;
-  p.PictDown = load_picture("form3/aus_down");
-  p.PictUp = load_picture("form3/aus_up");
+  TPictBtn::Props p = TForm1::buttonprops("form3/aus", pbOne);
   p.OnClick = [this] { ausClick(); };
   aus.apply(p);
   aus.set_position(size.width - 42 - 12, 12);

@@ -36,12 +36,6 @@ std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name
   return std::nullopt;
 }
 
-std::vector<std::string_view> resource_names() {
-  std::vector<std::string_view> names;
-  for (const ResourceEntry* e = kResourceTable; e->name != nullptr; ++e) names.emplace_back(e->name);
-  return names;
-}
-
 Bitmap load_picture(std::string_view name) {
   const auto bytes = find_resource(name);
   if (!bytes) throw std::runtime_error("missing picture resource \"" + std::string(name) + "\"");

@@ -13,9 +13,6 @@ namespace trombix {
 // "form1/hebel"); empty when there is none of that name.
 std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name);
 
-// Every resource name, in table order.
-std::vector<std::string_view> resource_names();
-
 // Decodes the picture resource of that name (PNG) into a 24-bit bitmap; alpha is dropped.
 // Throws std::runtime_error naming the resource when it is missing or cannot be decoded.
 Bitmap load_picture(std::string_view name);

@@ -83,6 +83,15 @@ void TForm1::registercursors(Window& window) {
   window.set_default_cursor(kArrow);
 }
 
+TPictBtn::Props TForm1::buttonprops(const std::string& picture, TPicts type) {
+  TPictBtn::Props p;
+  p.cursor = kHand;
+  p.PictType = type;
+  p.PictDown = load_picture(picture + "_down");
+  p.PictUp = load_picture(picture + "_up");
+  return p;
+}
+
 void TForm1::makeimg(Image& img, int links) {
   img.set_position(links, 221);
   img.set_picture(Bitmap(160, 122));
@@ -181,14 +190,7 @@ void TForm1::FormCreate() {
 
 // The picture buttons, with their settings applied in the order a window description gives.
 void TForm1::makebuttons() {
-  auto props = [](const char* name, TPicts type) {
-    TPictBtn::Props p;
-    p.cursor = kHand;
-    p.PictType = type;
-    p.PictDown = load_picture(std::string("form1/") + name + "_down");
-    p.PictUp = load_picture(std::string("form1/") + name + "_up");
-    return p;
-  };
+  auto props = [](const char* name, TPicts type) { return buttonprops(std::string("form1/") + name, type); };
   auto press = [this](MouseButton b, ShiftState s, int x, int y) { infoMouseDown(b, s, x, y); };
 
   TPictBtn::Props p = props("mini", pbNotEnabled);

@@ -36,6 +36,9 @@ class TForm1 : public Window {
 
   // The arrow and the hand for a window of the game; the arrow is its default pointer.
   static void registercursors(Window& window);
+  // A picture button's settings with its up and down strips, the resources picture + "_up" and
+  // picture + "_down", and the hand pointer.
+  static TPictBtn::Props buttonprops(const std::string& picture, TPicts type);
   ~TForm1() override;
 
   Machine m;
