@@ -260,3 +260,103 @@ TEST_F(EventLoopTest, PostedEventIsHandledAtTheNextPumpNotThisOne) {
 
 }  // namespace
 }  // namespace trombix
+
+namespace trombix {
+namespace {
+
+using testing::HeadlessPlatform;
+
+// Clock waits with a deadline, and timers whose periods start between two milliseconds.
+class DeadlineTest : public ::testing::Test {
+ protected:
+  std::uint64_t us() { return platform.ticks_us() - start_us; }
+
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  std::uint64_t start_us = platform.ticks_us();
+};
+
+TEST_F(DeadlineTest, AClockWaitWakesAtItsDeadlineNotAtTheNextTimer) {
+  Timer slow(loop, 1000);  // the only timer, like the game clock between effects
+  int ticks = 0;
+  slow.on_tick = [&] { ++ticks; };
+  const std::uint64_t shown = loop.now_ms();
+  loop.wait_until_ms(shown + 1201);
+  EXPECT_EQ(us(), 1201000u);
+  EXPECT_EQ(ticks, 1);
+  // A condition that never holds ends at the deadline, here between two milliseconds of the
+  // platform's waits: at it or less than a millisecond after it.
+  EXPECT_FALSE(loop.wait_until([] { return false; }, platform.ticks_us() + 150));
+  EXPECT_GE(us(), 1201150u);
+  EXPECT_LT(us(), 1202150u);
+  // One that holds ends the wait first.
+  EXPECT_TRUE(loop.wait_until([&] { return ticks == 2; }, platform.ticks_us() + 5000000));
+  EXPECT_EQ(us(), 2000000u);
+  // A deadline that has passed returns at once, without pumping.
+  EXPECT_FALSE(loop.wait_until([] { return false; }, platform.ticks_us() - 1));
+  EXPECT_EQ(us(), 2000000u);
+}
+
+TEST_F(DeadlineTest, ATickCounterDeadlineBetweenMillisecondsEndsWhenTheCounterReadsIt) {
+  for (std::uint64_t phase : {1u, 400u, 999u}) {
+    HeadlessPlatform p;
+    EventLoop l{p};
+    Timer clock(l, 1000);
+    p.advance_us(phase);
+    const std::uint64_t from = p.ticks_us();
+    const std::uint64_t shown = l.now_ms();
+    l.wait_until_ms(shown + 1201);
+    EXPECT_EQ(l.now_ms(), shown + 1201) << phase;
+    // More than 1,200 ms have passed, and the wait woke less than a millisecond after the
+    // counter first read its deadline.
+    EXPECT_GT(p.ticks_us() - from, 1200000u) << phase;
+    EXPECT_LT(p.ticks_us(), (shown + 1202) * 1000u) << phase;
+    const std::uint64_t before = p.ticks_us();
+    l.wait_for(7);
+    EXPECT_GE(p.ticks_us() - before, 7000u) << phase;
+    EXPECT_LT(p.ticks_us() - before, 8000u) << phase;
+  }
+}
+
+TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
+  // Timers started at different fractions of a millisecond; the platform waits in whole
+  // milliseconds, so some ticks come late, but never early and never by a millisecond.
+  struct Case {
+    std::uint64_t phase_us;
+    int first, second;
+  };
+  const Case cases[] = {{300, 10, 7}, {900, 7, 7}, {1, 16, 19}, {999, 1000, 18}};
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    EventLoop l{p};
+    Timer a(l, c.first);
+    std::uint64_t a_due = p.ticks_us() + static_cast<std::uint64_t>(c.first) * 1000u;
+    p.advance_us(c.phase_us);
+    Timer b(l, c.second);
+    std::uint64_t b_due = p.ticks_us() + static_cast<std::uint64_t>(c.second) * 1000u;
+    int ticks = 0;
+    auto check = [&](Timer& t, std::uint64_t& due, int interval) {
+      const std::uint64_t now = p.ticks_us();
+      EXPECT_GE(now, due) << c.phase_us << " " << interval;
+      EXPECT_LT(now, due + 1000u) << c.phase_us << " " << interval;
+      due = now + static_cast<std::uint64_t>(interval) * 1000u;
+      ++ticks;
+      (void)t;
+    };
+    a.on_tick = [&] { check(a, a_due, c.first); };
+    b.on_tick = [&] { check(b, b_due, c.second); };
+    l.wait_until([&] { return ticks >= 40; });
+  }
+}
+
+TEST_F(DeadlineTest, APeriodStartedLateInAMillisecondIsNotCutShort) {
+  platform.advance_us(900);
+  Timer t(loop, 7);
+  std::uint64_t fired = 0;
+  t.on_tick = [&] { fired = platform.ticks_us(); };
+  loop.wait_until([&] { return fired != 0; });
+  EXPECT_EQ(fired - start_us, 7900u);
+}
+
+}  // namespace
+}  // namespace trombix

@@ -239,6 +239,35 @@ TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   EXPECT_GT(log.roll_started_at - log.label_shown_at, 1200u);
 }
 
+// Nothing watches the clock here: while the sum stands, the game clock's 1,000 ms timer is the
+// only one that runs, and the sum must still give way just after 1,200 ms, whatever fraction of
+// a millisecond the spin started at. "jo" sounds as it is shown, "rei" as its roll begins.
+TEST(Display, IntermediateSumStandsJustOver1200MsWhileTheClockRuns) {
+  for (std::uint64_t phase_us : {0u, 400u, 999u}) {
+    MachineDriver d;
+    d.rig(5, 5, 5);
+    d.pull();
+    d.platform.advance_us(phase_us);  // the clock ticks whole milliseconds after the pull
+    d.run_until([&] { return d.m().stakebooked; });
+    for (int k = 0; k < kReels; ++k) {
+      d.press(d.f().knopf(k), Point{30, 30});
+      d.release(d.f().knopf(k), Point{30, 30});
+      d.settle();
+    }
+    d.finish_spin();
+    const auto& sound = d.platform.sound();
+    const auto jo = std::find(sound.requests.begin(), sound.requests.end(), "jo");
+    ASSERT_NE(jo, sound.requests.end());
+    const auto rei = std::find(jo, sound.requests.end(), "rei");
+    ASSERT_NE(rei, sound.requests.end());
+    const std::uint64_t stood = sound.times_us[static_cast<std::size_t>(rei - sound.requests.begin())] -
+                                sound.times_us[static_cast<std::size_t>(jo - sound.requests.begin())];
+    EXPECT_GT(stood, 1200000u) << phase_us;
+    EXPECT_LT(stood, 1210000u) << phase_us;
+    EXPECT_EQ(d.m().balance, 500000 - 2500 + 100000);
+  }
+}
+
 TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
   for (std::int32_t v : {0, kRedrawOnly}) {
     MachineDriver d;

@@ -79,12 +79,15 @@ class Platform {
 
   // Monotonic milliseconds since an arbitrary start; never goes back.
   virtual std::uint64_t ticks_ms() = 0;
+  // The same clock in microseconds: ticks_ms() is always ticks_us() / 1000.
+  virtual std::uint64_t ticks_us() = 0;
   // The low 32 bits of a fast counter; the game seeds its generator from it.
   virtual std::uint32_t counter() = 0;
 
   // Takes the next pending input or window event, if any; never waits.
   virtual bool poll_event(Event& event) = 0;
   // Blocks until an event is pending or timeout_ms have passed; -1 waits for an event only.
+  // It may return early; the caller looks at the clock again.
   virtual void wait_event(int timeout_ms) = 0;
   // Blocks for ms milliseconds and handles nothing.
   virtual void sleep_ms(int ms) = 0;

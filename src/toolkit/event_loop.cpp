@@ -61,7 +61,7 @@ void EventLoop::dispatch(const Event& event) {
 }
 
 void EventLoop::fire_due_timers() {
-  const std::uint64_t now = now_ms();
+  const std::uint64_t now = now_us();
   std::vector<Timer*> due;
   for (Timer* t : timers_) {
     if (!t->standing() && t->due_ <= now) due.push_back(t);
@@ -75,7 +75,7 @@ void EventLoop::fire_due_timers() {
     if (t->standing() || t->due_ > now) continue;
     // The next period starts now: a late tick is not made up. It is set before the handler
     // runs, so a pump nested in the handler sees the timer as not due.
-    t->due_ = now_ms() + static_cast<std::uint64_t>(t->interval_);
+    t->due_ = now_us() + Timer::period_us(t->interval_);
     if (t->on_tick) t->on_tick();
   }
 }
@@ -88,27 +88,27 @@ void EventLoop::paint_windows() {
   }
 }
 
-int EventLoop::time_to_next_timer() {
-  const std::uint64_t now = now_ms();
+std::optional<std::uint64_t> EventLoop::next_due() {
   std::optional<std::uint64_t> next;
   for (const Timer* t : timers_) {
     if (t->standing()) continue;
     if (!next || t->due_ < *next) next = t->due_;
   }
-  if (!next) return -1;
-  if (*next <= now) return 0;
-  return static_cast<int>(std::min<std::uint64_t>(*next - now, 1u << 30));
+  return next;
 }
 
-void EventLoop::wait_step(std::optional<std::uint64_t> deadline) {
+void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   if (!posted_.empty()) return;
-  int timeout = time_to_next_timer();
-  if (deadline) {
-    const std::uint64_t now = now_ms();
-    const int left = *deadline > now ? static_cast<int>(*deadline - now) : 0;
-    if (timeout < 0 || left < timeout) timeout = left;
+  std::optional<std::uint64_t> until = next_due();
+  if (deadline_us && (!until || *deadline_us < *until)) until = deadline_us;
+  if (!until) {
+    platform_.wait_event(-1);
+    return;
   }
-  if (timeout != 0) platform_.wait_event(timeout);
+  const std::uint64_t now = now_us();
+  if (*until <= now) return;
+  const std::uint64_t ms = std::min<std::uint64_t>((*until - now + 999) / 1000, 1u << 30);
+  platform_.wait_event(static_cast<int>(ms));
 }
 
 void EventLoop::wait_until(const std::function<bool()>& cond) {
@@ -118,12 +118,24 @@ void EventLoop::wait_until(const std::function<bool()>& cond) {
   }
 }
 
-void EventLoop::wait_for(int ms) {
-  const std::uint64_t deadline = now_ms() + static_cast<std::uint64_t>(std::max(ms, 0));
-  while (now_ms() < deadline) {
-    wait_step(deadline);
+bool EventLoop::wait_until(const std::function<bool()>& cond, std::uint64_t deadline_us) {
+  while (!cond()) {
+    if (now_us() >= deadline_us) return false;
+    wait_step(deadline_us);
     pump();
   }
+  return true;
+}
+
+void EventLoop::wait_until_ms(std::uint64_t tick_ms) {
+  // The tick counter is the microsecond clock divided by 1,000: it reads tick_ms from the
+  // microsecond tick_ms * 1,000 on.
+  wait_until([this, tick_ms] { return now_ms() >= tick_ms; }, tick_ms * 1000);
+}
+
+void EventLoop::wait_for(int ms) {
+  const std::uint64_t deadline = now_us() + Timer::period_us(std::max(ms, 0));
+  wait_until([] { return false; }, deadline);
 }
 
 }  // namespace trombix

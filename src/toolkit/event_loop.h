@@ -25,13 +25,23 @@ class EventLoop {
 
   Platform& platform() { return platform_; }
   std::uint64_t now_ms() { return platform_.ticks_ms(); }
+  // The same clock in microseconds; timers keep their due times in this unit, so rounding to
+  // whole milliseconds never lets one fire early.
+  std::uint64_t now_us() { return platform_.ticks_us(); }
 
   // Handles every pending event, fires every timer that is due, paints what is invalid and
   // returns. Never waits and never moves time on.
   void pump();
   // Pumps until cond holds; between pumps blocks until the next event or due timer. Returns
-  // at once, without pumping, when cond already holds.
+  // at once, without pumping, when cond already holds. For conditions that timers or input
+  // make true; a condition on the clock needs one of the waits with a deadline below.
   void wait_until(const std::function<bool()>& cond);
+  // The same, but also ends when the clock reaches deadline_us (microseconds of now_us()); it
+  // never blocks past the deadline. Returns whether cond holds at the end.
+  bool wait_until(const std::function<bool()>& cond, std::uint64_t deadline_us);
+  // Pumps until the millisecond tick counter reads at least tick_ms; wakes at the instant it
+  // does.
+  void wait_until_ms(std::uint64_t tick_ms);
   // Pumps for ms milliseconds, the same way.
   void wait_for(int ms);
   // Blocks for ms milliseconds and handles nothing.
@@ -57,9 +67,11 @@ class EventLoop {
   void dispatch(const Event& event);
   void fire_due_timers();
   void paint_windows();
-  // Milliseconds to the next due timer, 0 if one is due, -1 if none runs.
-  int time_to_next_timer();
-  void wait_step(std::optional<std::uint64_t> deadline);
+  // The due time of the next timer in microseconds, if one runs.
+  std::optional<std::uint64_t> next_due();
+  // Blocks until the next event, the next due timer or the deadline, whichever comes first;
+  // the platform waits in whole milliseconds, rounded up so that nothing wakes too early.
+  void wait_step(std::optional<std::uint64_t> deadline_us);
 
   Platform& platform_;
   std::vector<Timer*> timers_;

@@ -24,7 +24,7 @@ void Timer::set_enabled(bool enabled) {
 }
 
 void Timer::restart() {
-  if (!standing()) due_ = loop_.now_ms() + static_cast<std::uint64_t>(interval_);
+  if (!standing()) due_ = loop_.now_us() + period_us(interval_);
 }
 
 }  // namespace trombix

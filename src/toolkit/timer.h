@@ -27,11 +27,12 @@ class Timer {
  private:
   friend class EventLoop;
   void restart();
+  static std::uint64_t period_us(int ms) { return static_cast<std::uint64_t>(ms) * 1000u; }
 
   EventLoop& loop_;
   int interval_ = 0;
   bool enabled_ = true;
-  std::uint64_t due_ = 0;
+  std::uint64_t due_ = 0;  // microseconds of EventLoop::now_us()
   std::uint64_t sequence_ = 0;  // creation order, to fire timers due at once in a fixed order
 };
 

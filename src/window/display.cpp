@@ -100,8 +100,10 @@ void TForm1::zwischensumme(std::int32_t v) {
   const int L = fach.left();
   Label3.set_left(R + (L - R - Label3.width()) / 2);
   l34visible(true);
+  // The counter has passed the reading by more than 1,200 once it reads 1,201 more; the wait
+  // wakes then, not at whatever timer or input comes next.
   const std::uint64_t shown = loop().now_ms();
-  loop().wait_until([this, shown] { return loop().now_ms() - shown > 1200; });
+  loop().wait_until_ms(shown + 1201);
 }
 
 bool TForm1::makestern(int w) {

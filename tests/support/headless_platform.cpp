@@ -39,7 +39,7 @@ void HeadlessWindow::present(const Bitmap& back_buffer, const Rect& area) {
   ++present_count_;
 }
 
-HeadlessPlatform::HeadlessPlatform(std::uint64_t start_ms) : now_(start_ms), start_(start_ms) {}
+HeadlessPlatform::HeadlessPlatform(std::uint64_t start_ms) : now_us_(start_ms * 1000u), start_us_(now_us_) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
   if (!runtime_folder_.empty()) {
@@ -57,15 +57,15 @@ std::optional<std::string> HeadlessPlatform::runtime_folder() {
   return runtime_folder_;
 }
 
-void HeadlessPlatform::set_now(std::uint64_t t) {
-  if (t - start_ > clock_limit_) {
+void HeadlessPlatform::set_now(std::uint64_t t_us) {
+  if ((t_us - start_us_) / 1000u > clock_limit_) {
     throw std::runtime_error("virtual clock ran past its limit: a wait never ended");
   }
-  now_ = t;
+  now_us_ = t_us;
 }
 
 bool HeadlessPlatform::poll_event(Event& event) {
-  if (queue_.empty() || queue_.front().at > now_) return false;
+  if (queue_.empty() || queue_.front().at_us > now_us_) return false;
   event = queue_.front().event;
   queue_.pop_front();
   if (event.type == EventType::PointerDown || event.type == EventType::PointerUp ||
@@ -83,11 +83,11 @@ bool HeadlessPlatform::poll_event(Event& event) {
 }
 
 void HeadlessPlatform::wait_event(int timeout_ms) {
-  if (!queue_.empty() && queue_.front().at <= now_) return;
+  if (!queue_.empty() && queue_.front().at_us <= now_us_) return;
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
-  std::uint64_t until = now_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms);
-  if (!queue_.empty()) until = std::min(until, queue_.front().at);
-  set_now(std::max(until, now_));
+  std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;
+  if (!queue_.empty()) until = std::min(until, queue_.front().at_us);
+  set_now(std::max(until, now_us_));
 }
 
 void HeadlessPlatform::sleep_ms(int ms) {
@@ -106,10 +106,10 @@ CursorId HeadlessPlatform::create_cursor(std::string_view resource, Point /*hot_
 }
 
 void HeadlessPlatform::queue(const Event& event, int delay_ms) {
-  const std::uint64_t at = now_ + static_cast<std::uint64_t>(std::max(delay_ms, 0));
+  const std::uint64_t at = now_us_ + static_cast<std::uint64_t>(std::max(delay_ms, 0)) * 1000u;
   // Keep the queue in time order; events of the same time keep the order they were queued in.
   auto it = std::upper_bound(queue_.begin(), queue_.end(), at,
-                             [](std::uint64_t t, const Queued& q) { return t < q.at; });
+                             [](std::uint64_t t, const Queued& q) { return t < q.at_us; });
   queue_.insert(it, Queued{at, event});
 }
 

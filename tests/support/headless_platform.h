@@ -15,18 +15,29 @@ class HeadlessPlatform;
 
 // Writes down every sound request, in order: "typ" for an effect that returns at once,
 // "butt wait" for one the caller waits for, "music open <path>", "music play",
-// "music tempo 200", "music close".
+// "music tempo 200", "music close"; and beside each, the virtual microsecond it came at.
 class RecordingSound : public SoundDevice {
  public:
+  explicit RecordingSound(const std::uint64_t& clock_us) : clock_us_(clock_us) {}
   void play_effect(std::string_view resource, bool wait) override {
-    requests.push_back(std::string(resource) + (wait ? " wait" : ""));
+    record(std::string(resource) + (wait ? " wait" : ""));
   }
-  void music_open(const std::string& path) override { requests.push_back("music open " + path); }
-  void music_play() override { requests.push_back("music play"); }
-  void music_tempo(int bpm) override { requests.push_back("music tempo " + std::to_string(bpm)); }
-  void music_close() override { requests.push_back("music close"); }
+  void music_open(const std::string& path) override { record("music open " + path); }
+  void music_play() override { record("music play"); }
+  void music_tempo(int bpm) override { record("music tempo " + std::to_string(bpm)); }
+  void music_close() override { record("music close"); }
 
   std::vector<std::string> requests;
+  std::vector<std::uint64_t> times_us;
+
+ private:
+  void record(std::string request) {
+    // Tests may clear the requests; the times follow them.
+    times_us.resize(requests.size());
+    requests.push_back(std::move(request));
+    times_us.push_back(clock_us_);
+  }
+  const std::uint64_t& clock_us_;
 };
 
 // A window that presents into memory, so tests read what the player would see.
@@ -96,8 +107,9 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(std::uint64_t start_ms = 1000);
   ~HeadlessPlatform() override;
 
-  std::uint64_t ticks_ms() override { return now_; }
-  std::uint32_t counter() override { return static_cast<std::uint32_t>(now_ * 1000u); }
+  std::uint64_t ticks_ms() override { return now_us_ / 1000u; }
+  std::uint64_t ticks_us() override { return now_us_; }
+  std::uint32_t counter() override { return static_cast<std::uint32_t>(now_us_); }
   bool poll_event(Event& event) override;
   void wait_event(int timeout_ms) override;
   void sleep_ms(int ms) override;
@@ -127,7 +139,9 @@ class HeadlessPlatform : public Platform {
   void press_key(WindowId window, Key key, int delay_ms = 0);
   void type_text(WindowId window, const std::string& utf8, int delay_ms = 0);
   // Moves the clock on, as time passing outside the program would.
-  void advance(int ms) { set_now(now_ + static_cast<std::uint64_t>(ms)); }
+  void advance(int ms) { advance_us(static_cast<std::uint64_t>(ms) * 1000u); }
+  void advance_us(std::uint64_t us) { set_now(now_us_ + us); }
+
   std::size_t pending_events() const { return queue_.size(); }
 
   void set_screen(Rect screen) { screen_ = screen; }
@@ -142,14 +156,15 @@ class HeadlessPlatform : public Platform {
  private:
   friend class HeadlessWindow;
   struct Queued {
-    std::uint64_t at;
+    std::uint64_t at_us;
     Event event;
   };
-  void set_now(std::uint64_t t);
+  void set_now(std::uint64_t t_us);
   void pointer_event(EventType type, WindowId window, Point client, MouseButton button, int delay_ms);
 
-  std::uint64_t now_;
-  std::uint64_t start_;
+  std::uint64_t now_us_;
+  std::uint64_t start_us_;
+
   std::uint64_t clock_limit_ = 24ull * 3600 * 1000;
   std::deque<Queued> queue_;
   std::map<WindowId, HeadlessWindow*> windows_;
@@ -158,7 +173,7 @@ class HeadlessPlatform : public Platform {
   Point pointer_;
   bool left_held_ = false;
   std::vector<std::string> cursors_;
-  RecordingSound sound_;
+  RecordingSound sound_{now_us_};
   WindowId focused_ = 0;
   std::string runtime_folder_;
 };

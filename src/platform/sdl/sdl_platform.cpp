@@ -179,7 +179,15 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-std::uint64_t SdlPlatform::ticks_ms() { return SDL_GetTicks64(); }
+// Both clocks come from the high-resolution counter, so the millisecond ticks are exactly the
+// microseconds divided by 1,000.
+std::uint64_t SdlPlatform::ticks_us() {
+  const std::uint64_t count = SDL_GetPerformanceCounter();
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  return count / frequency * 1000000u + count % frequency * 1000000u / frequency;
+}
+
+std::uint64_t SdlPlatform::ticks_ms() { return ticks_us() / 1000u; }
 
 std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_GetPerformanceCounter()); }
 

@@ -23,6 +23,7 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   std::uint64_t ticks_ms() override;
+  std::uint64_t ticks_us() override;
   std::uint32_t counter() override;
   bool poll_event(Event& event) override;
   void wait_event(int timeout_ms) override;
