@@ -131,6 +131,31 @@ TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
   EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
 }
 
+// The completion releases the pointer capture, so a stop button held through the end of the
+// spin and released off it never hears its release; the hold must end with the spin anyway.
+TEST_F(SpinTest, AStopButtonHeldUntilTheSpinEndsBrakesNothingInTheNextSpin) {
+  d.pull();
+  d.run_until([&] { return m.stakebooked; });
+  d.press(f.knopf1, Point{30, 30});
+  d.settle();
+  ASSERT_TRUE(m.stopheld[0]);
+  d.finish_spin();  // the automatic stop brakes every reel while button 1 is still held
+  EXPECT_EQ(m.stopheld, (std::array<bool, 3>{false, false, false}));
+  d.release(f.hig, Point{5, 5});  // off the button
+  d.settle();
+  d.pull();
+  d.run_until([&] { return m.stakebooked; });
+  d.press(f.knopf2, Point{30, 30});
+  d.settle();
+  EXPECT_FALSE(m.stopped(0));  // nobody touched reel 1 in this spin
+  EXPECT_EQ(m.reelbrake[0], 1);
+  EXPECT_EQ(f.knopf1.picture(), load_picture("kn"));
+  d.release(f.knopf2, Point{30, 30});
+  d.settle();
+  EXPECT_TRUE(m.stopped(1));
+  EXPECT_FALSE(m.stopped(0));
+}
+
 // The picture a resting reel must show for a symbol: its cell with the pay-line band,
 // shaded as the reel window shades it.
 Bitmap resting_picture(symbol s) {

@@ -104,6 +104,9 @@ void TForm1::Timer4Timer() {
 void TForm1::s15() {
   if (!alle3()) return;
   m.stopmask = 15;
+  // The capture goes now, and with it the release of a button still held: the hold ends with
+  // the spin, or the next spin's first press would brake that reel.
+  m.stopheld = {false, false, false};
   akursor();
   notfrage();
   m.spindone = true;
