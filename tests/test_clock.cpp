@@ -182,6 +182,7 @@ TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
 TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   std::vector<Point> jumps;
   std::vector<std::uint64_t> at;
+  std::vector<Point> shown_at;
   int toggles = 0;
   bool red = false;
   int ticks = 0;
@@ -195,6 +196,8 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
       red = f.winn2.visible();
       ++toggles;
     }
+    // Wherever the star shows, from the first moment on, it stands where it may jump to.
+    if (f.Image6.visible()) shown_at.push_back(Point{f.Image6.left(), f.Image6.top()});
   });
   m.balance = 852500;
   d.rig(10, 10, 10);
@@ -205,6 +208,8 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   ASSERT_EQ(jumps.size(), 15u);
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 125u);
   const Size client = f.client_size();
+  ASSERT_FALSE(shown_at.empty());
+  jumps.insert(jumps.end(), shown_at.begin(), shown_at.end());
   for (const Point& p : jumps) {
     EXPECT_GE(p.x, 60);
     EXPECT_LE(p.x, client.width - 61);

@@ -102,6 +102,26 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
   }
 }
 
+TEST_F(SideBetsTest, OnlyTheReleaseOfTheLiftingButtonDropsTheFruit) {
+  const Point at = drag_to(2, Point{50, 462});  // fruit 3 over field 1
+  d.platform.press(f.id(), at, MouseButton::Right);
+  d.platform.release(f.id(), at, MouseButton::Right);
+  d.settle();
+  EXPECT_TRUE(f.Panel1.visible());
+  EXPECT_TRUE(f.fruitdrag);
+  EXPECT_EQ(m.fieldbet[0], 0);
+  EXPECT_EQ(d.count("ziel"), 0);
+  drop(at);
+  EXPECT_FALSE(f.Panel1.visible());
+  EXPECT_EQ(m.fieldbet[0], 3);
+  EXPECT_EQ(d.count("ziel"), 1);
+  // A right click over the field after the drop changes nothing either.
+  d.platform.press(f.id(), at, MouseButton::Right);
+  d.platform.release(f.id(), at, MouseButton::Right);
+  d.settle();
+  EXPECT_EQ(d.count("ziel"), 1);
+}
+
 TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   drag_to(2, Point{247, 462});  // fruit 3 onto field 2
   drop(Point{247 + f.grabx, 462 + f.graby});

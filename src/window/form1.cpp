@@ -381,6 +381,9 @@ void TForm1::layout() {
 
   Image6.set_picture(regi.picture());
   Image6.set_transparent(true);
+  // The win shows the star where it last stood before its first jump; before any win that is
+  // the middle of the area it jumps in.
+  Image6.set_position(60 + (client_size().width - 120) / 2, 60 + (client_size().height - 100) / 2);
   Image6.hide();
 }
 

@@ -112,7 +112,9 @@ void TForm1::verschieben(Element& control) {
   control.set_position(L, T);
 }
 
-void TForm1::Image4MouseUp(MouseButton, ShiftState, int, int) {
+void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) {
+  // Only the left button lifts a fruit, and only its release drops the fruit in the air.
+  if (button != MouseButton::Left || !fruitdrag) return;
   confine_pointer(std::nullopt);
   // The drop zones: 50 px either side of each bet picture's left edge, bounds inclusive.
   int field = -1;
