@@ -155,6 +155,37 @@ TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore)
   EXPECT_TRUE(f.nochmal.Visible());
 }
 
+// The booking that reaches the goal wins the game: a clock tick that finds the hour gone while
+// that booking still rolls comes too late.
+TEST_F(ClockTest, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
+  std::string at_booking;
+  d.every_ms([&] {
+    if (lost_on_cue || m.balance < 1000000 || f.Timer6.standing()) return;
+    lost_on_cue = true;
+    at_booking = shown();
+    played_for(3600000);
+    if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);  // the clock's tick comes now
+  });
+  m.balance = 852500;
+  d.rig(10, 10, 10);
+  d.spin_and_stop();
+  d.finish_spin();
+  ASSERT_TRUE(lost_on_cue);
+  EXPECT_FALSE(m.gameover);
+  EXPECT_EQ(m.balance, 1000000);
+  EXPECT_FALSE(f.Image5.visible());
+  EXPECT_FALSE(f.verloren.visible());
+  EXPECT_TRUE(f.gewonnen.visible());
+  EXPECT_TRUE(f.winner.visible());
+  EXPECT_EQ(shown(), at_booking);  // the clock stood from the booking on
+  d.run(3000);
+  EXPECT_EQ(f.wincount, 15);
+  EXPECT_TRUE(d.form2->visible());
+  EXPECT_FALSE(d.form2->viewmode);
+  EXPECT_FALSE(m.gameover);
+  EXPECT_EQ(shown(), at_booking);
+}
+
 TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   d.pull();
   d.finish_spin();

@@ -20,6 +20,9 @@ bool TForm1::makesumme(std::int32_t v) {
   oldtext = formatamount(m.balance);
   m.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
   newtext = formatamount(m.balance);
+  // A booking that reaches the goal wins the game there and then: the clock stands from now
+  // on, so the hour cannot run out while its roll still runs.
+  if (m.balance >= kGoal) Timer5.set_interval(0);
   const Size newsize = text_size(anzeigefont_.face(), newtext);
   const int h = newsize.height;
   newwidth = newsize.width;
