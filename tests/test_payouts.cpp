@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <vector>
 
 #include "core/format.h"
@@ -221,6 +222,31 @@ TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
   }
   EXPECT_EQ(green_of(log.label3.back()), 242 - 2 * (h + 7));
   EXPECT_FALSE(d.f().Label3.visible());
+}
+
+// At rest the display shows the new amount alone, as the last frame of a roll to it does, in
+// every locale: a separator that reaches below the digits (the comma) must not peep over the
+// top edge from the old amount standing above the image.
+TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
+  for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) {
+      ADD_FAILURE() << locale << " is not installed (tools/install-deps test generates it)";
+      continue;
+    }
+    for (std::int32_t balance : {500000, 1234567, -2500}) {
+      const Bitmap rest = at_rest(balance);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < rest.width(); ++x) {
+          ASSERT_EQ(rest.pixel(x, y), rgb(1, 0, 0)) << locale << " " << balance << " at " << x << "," << y;
+        }
+      }
+      MachineDriver d;
+      d.m().balance = balance - 10000;
+      d.f().makesumme(10000);  // rolls to the balance and returns when the roll has ended
+      EXPECT_EQ(d.f().anzeige.picture(), rest) << locale << " " << balance;
+    }
+  }
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {

@@ -29,7 +29,9 @@ bool TForm1::makesumme(std::int32_t v) {
   oldwidth = text_size(anzeigefont_.face(), oldtext).width;
   if (v == 0) {
     newy = 6;
-    oldy = -h;
+    // The old amount stands wholly above the image, its shadow (3 px lower) included; at -h
+    // the shadow's last rows would show a comma's tail on the top edge.
+    oldy = -h - 3;
     Timer6Timer();
   } else {
     oldy = 6;
