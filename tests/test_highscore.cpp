@@ -149,8 +149,10 @@ TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
   EXPECT_EQ(list.Label1.text(), f.Label2.text());
   EXPECT_EQ(list.Label1.left(), (list.client_size().width - list.Label1.width()) / 2);
   EXPECT_TRUE(list.ok.Enabled());
+  const int writes = d.files.writes();
   click(list.ok);
   EXPECT_FALSE(list.visible());
+  EXPECT_EQ(d.files.writes(), writes);  // nothing was written, not even the same list
   EXPECT_EQ(list.settings().lesen().liste[9], plus(f.Label2.text(), -9) + " Fast");
 }
 

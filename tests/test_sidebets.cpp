@@ -235,15 +235,31 @@ TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
 }
 
 TEST_F(SideBetsTest, TheLossAbandonsAFruitInTheAir) {
+  drag_to(2, Point{50, 462});  // fruit 3 onto field 1
+  drop(Point{50 + f.grabx, 462 + f.graby});
+  ASSERT_EQ(m.fieldbet[0], 3);
   d.pull();
   d.finish_spin();
-  drag_to(0, Point{300, 300});
+  drag_to(0, Point{300, 300});  // fruit 1, in the air when the hour runs out
   f.m.starttime = d.loop.now_ms() - 3600000;
   d.run(1000);
   EXPECT_TRUE(m.gameover);
   EXPECT_FALSE(f.Panel1.visible());
   EXPECT_FALSE(f.fruitdrag);
   EXPECT_FALSE(d.platform.window(f.id())->confinement().has_value());
+  // The fruit in the air is placed nowhere; the bet already placed stays, only its picture goes.
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{3, 0, 0}));
+  EXPECT_FALSE(f.innen1.visible());
+  // A release of the abandoned drag places nothing either.
+  d.platform.release(f.id(), Point{300 + f.grabx, 462 + f.graby});
+  d.settle();
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{3, 0, 0}));
+  d.run(5000);
+  EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{3, 0, 0}));
+  d.press(f.nochmal, Point{60, 20});
+  d.release(f.nochmal, Point{60, 20});
+  d.settle();
+  EXPECT_FALSE(m.gameover);
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
 }
 

@@ -237,12 +237,13 @@ TEST(Braking, NeverRestsOnTheTickThatWrapped) {
 
 TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
   // The generator is reseeded from the counter at the pull; its first draw is r, the next two
-  // the braking delays of reels 2 and 3.
-  Random expected;
-  expected.randomize(d.platform.counter());
-  const int r = expected.random(2000);
-  const int delay2 = expected.random(7) + 2;
-  const int delay3 = expected.random(10) + 1;
+  // the braking delays of reels 2 and 3. For the counter 20,240,611 the generator's draws give
+  // r = 288 and the delays 8 and 3 (worked out from its definition, apart from this code).
+  d.platform.advance_us(20240611 - d.platform.ticks_us());
+  ASSERT_EQ(d.platform.counter(), 20240611u);
+  const int r = 288;
+  const int delay2 = 8;
+  const int delay3 = 3;
   d.pull();
   d.run_until([&] { return m.stakebooked; });
   const std::uint64_t pull_end = d.loop.now_ms();

@@ -57,6 +57,7 @@ std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::
 }
 
 std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes) {
+  ++writes_;
   if (refuse_writes_) return refused(std::errc::no_space_on_device);
   if (in_unwritable_shared(path)) return refused(std::errc::permission_denied);
   return real_.replace_file(path, bytes);

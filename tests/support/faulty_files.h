@@ -38,6 +38,8 @@ class FaultyFiles : public FileSystem {
 
   std::optional<std::string> read_file(const std::string& path, std::error_code& error) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes) override;
+  // The writes asked of replace_file so far, refused ones included.
+  int writes() const { return writes_; }
   bool exists(const std::string& path) override { return real_.exists(path); }
   std::error_code make_folders(const std::string& path) override;
   bool writable_folder(const std::string& path) override;
@@ -55,6 +57,7 @@ class FaultyFiles : public FileSystem {
   bool refuse_writes_ = false;
   bool refuse_folders_ = false;
   bool refuse_reads_ = false;
+  int writes_ = 0;
 };
 
 }  // namespace trombix::testing
