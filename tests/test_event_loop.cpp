@@ -352,10 +352,20 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
 TEST_F(DeadlineTest, APeriodStartedLateInAMillisecondIsNotCutShort) {
   platform.advance_us(900);
   Timer t(loop, 7);
-  std::uint64_t fired = 0;
-  t.on_tick = [&] { fired = platform.ticks_us(); };
-  loop.wait_until([&] { return fired != 0; });
-  EXPECT_EQ(fired - start_us, 7900u);
+  std::vector<std::uint64_t> fired;
+  t.on_tick = [&] { fired.push_back(platform.ticks_us() - start_us); };
+  // Something else wakes the loop each time the tick counter has moved on by 7, only 6.1 ms
+  // into the period, and again when the period is over; both for the period that the timer's
+  // start began and for the one that its tick began.
+  for (int period = 1; period <= 2; ++period) {
+    platform.advance_us(6100);
+    loop.pump();
+    EXPECT_EQ(fired.size(), static_cast<std::size_t>(period - 1)) << period;
+    platform.advance_us(900);
+    loop.pump();
+    EXPECT_EQ(fired.size(), static_cast<std::size_t>(period)) << period;
+  }
+  EXPECT_EQ(fired, (std::vector<std::uint64_t>{7900, 14900}));
 }
 
 }  // namespace
