@@ -93,7 +93,7 @@ bool digits(std::string_view s, bool hex) {
 }
 
 // "ton" is off only for an integer equal to zero, decimal or hexadecimal ("0x0"), with an
-// optional sign; blanks around it are dropped when the line is read. Any other number is on,
+// optional sign; blanks around it, also inside quotes, do not count. Any other number is on,
 // and so is anything that is no integer at all ("0abc", "0.0", an empty value).
 bool sound_value(const std::optional<std::string>& value) {
   if (!value) return true;
