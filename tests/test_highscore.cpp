@@ -107,6 +107,47 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   EXPECT_EQ(f.blinkcount, 0);
 }
 
+TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimarySelection) {
+  win();
+  ASSERT_TRUE(list.Edit1.visible());
+  auto with = [&](Key k, KeyModifiers mods) {
+    d.platform.press_key(list.id(), k, mods);
+    d.settle();
+  };
+  auto ctrl = [&](char32_t letter) {
+    d.platform.press_shortcut(list.id(), letter, KeyModifiers{.ctrl = true});
+    d.settle();
+  };
+  type("bert");
+  with(Key::Home, KeyModifiers{.shift = true});
+  ctrl(U'c');
+  EXPECT_EQ(d.platform.clipboard, "Bert");
+  EXPECT_EQ(d.platform.primary, "Bert");
+
+  key(Key::End);
+  d.platform.primary = " & Ernie";
+  const Point box_end = list.Edit1.to_window(Point{list.Edit1.width() - 2, 9});
+  d.platform.press(list.id(), box_end, MouseButton::Middle);
+  d.platform.release(list.id(), box_end, MouseButton::Middle);
+  d.settle();
+  EXPECT_EQ(list.Edit1.text(), "Bert & Ernie");
+
+  // A pasted name longer than the box is cut to its 22 characters, and at a line break.
+  with(Key::Home, KeyModifiers{.shift = true});
+  d.platform.clipboard = "Anneliese Mustermann-Schulze\nzweite Zeile";
+  ctrl(U'v');
+  EXPECT_EQ(list.Edit1.text(), "Anneliese Mustermann-S");
+  with(Key::Home, KeyModifiers{.shift = true});
+  ctrl(U'x');
+  EXPECT_FALSE(list.ok.Enabled()) << "the box is empty after the cut";
+  ctrl(U'v');
+  EXPECT_EQ(list.Edit1.text(), "Anneliese Mustermann-S");
+  EXPECT_TRUE(list.ok.Enabled());
+  key(Key::Return);
+  EXPECT_FALSE(list.visible());
+  EXPECT_EQ(list.settings().lesen().liste[0], f.Label2.text() + " Anneliese Mustermann-S");
+}
+
 TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
   d.pull();
   d.finish_spin();

@@ -56,12 +56,12 @@ class PosixFilesTest : public ::testing::Test {
 TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
   const std::string path = dir + "/trombix.ini";
   std::error_code error;
-  EXPECT_FALSE(posix.read_file(path, error));
+  EXPECT_FALSE(posix.read_file(path, error, kIniLimit));
   EXPECT_FALSE(error) << "a missing file is no error";
 
   EXPECT_FALSE(posix.replace_file(path, "first version, rather long\n"));
   EXPECT_FALSE(posix.replace_file(path, std::string("second\0", 7)));
-  EXPECT_EQ(posix.read_file(path, error), std::string("second\0", 7));
+  EXPECT_EQ(posix.read_file(path, error, kIniLimit), std::string("second\0", 7));
   EXPECT_FALSE(error);
   EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
   EXPECT_EQ(mode_of(path), 0644u);
@@ -85,7 +85,7 @@ TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
   posix.set_marks(path);
   EXPECT_FALSE(posix.replace_file(path, "new"));
   std::error_code error;
-  EXPECT_EQ(posix.read_file(path, error), "new");
+  EXPECT_EQ(posix.read_file(path, error, kIniLimit), "new");
   EXPECT_EQ(mode_of(path), 0644u);
 }
 
@@ -102,8 +102,31 @@ TEST_F(PosixFilesTest, ReadRefusesWhatIsNoFile) {
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
   for (const std::string& path : {dir + "/home", dir + "/pipe"}) {
     std::error_code error;
-    EXPECT_FALSE(posix.read_file(path, error)) << path;
+    EXPECT_FALSE(posix.read_file(path, error, kIniLimit)) << path;
     EXPECT_TRUE(error) << path;
+  }
+}
+
+TEST_F(PosixFilesTest, ReadTakesNoMoreThanTheLimit) {
+  const std::string path = dir + "/trombix.ini";
+  const struct {
+    off_t size;
+    bool read;
+  } cases[] = {{0, true}, {1000, true}, {1001, false}, {off_t{1} << 30, false}};
+  for (const auto& c : cases) {
+    put(path, "[setup]\nton=0\n");
+    // Sparse: the gigabyte costs no disk and no time to make.
+    ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    std::error_code error;
+    const auto bytes = posix.read_file(path, error, 1000);
+    if (c.read) {
+      ASSERT_TRUE(bytes) << c.size;
+      EXPECT_EQ(bytes->size(), static_cast<std::size_t>(c.size));
+      EXPECT_FALSE(error);
+    } else {
+      EXPECT_FALSE(bytes) << c.size;
+      EXPECT_EQ(error, std::errc::file_too_large) << c.size;
+    }
   }
 }
 
@@ -145,8 +168,12 @@ TEST_F(SettingsTest, SoundValue) {
   } cases[] = {
       {"[setup]\nton=0\n", false},   {"[setup]\nton=2\n", true},    {"[setup]\nton=x\n", true},
       {"[setup]\n", true},           {"[setup]\nton=-1\n", true},   {"[setup]\nton =  0 \n", false},
-      {"[setup]\nton=00\n", false},  {"[setup]\nton=0x1\n", false}, {"[setup]\nton=\n", true},
-      {"[setup]\nton=\"0\"\n", false}, {"[liste]\nton=0\n", true},
+      {"[setup]\nton=00\n", false},  {"[setup]\nton=0x1\n", true},  {"[setup]\nton=\n", true},
+      {"[setup]\nton=\"0\"\n", false}, {"[liste]\nton=0\n", true},  {"[setup]\nton=0abc\n", true},
+      {"[setup]\nton=-0\n", false},  {"[setup]\nton=+0\n", false}, {"[setup]\nton=0x0\n", false},
+      {"[setup]\nton=0X00\n", false}, {"[setup]\nton=0x\n", true},  {"[setup]\nton=0 0\n", true},
+      {"[setup]\nton=\t0\t\n", false}, {"[setup]\nton=\" 0 \"\n", false}, {"[setup]\nton=-\n", true},
+      {"[setup]\nton=0.0\n", true},  {"[setup]\nton=00000000000000000000000\n", false},
   };
   for (const auto& c : cases) {
     put(path, c.file);
@@ -311,21 +338,66 @@ TEST_F(SettingsTest, FirstWriteMakesTheFolderAndTheSharedFolderIsUsedAsItIs) {
   EXPECT_EQ(on_disk(files.shared_folder() + "trombix.ini"), "[setup]\nton=1\n");
 }
 
+TEST_F(SettingsTest, AnOversizedFileReadsAsNoFileAndTheNextWriteReplacesIt) {
+  const std::string start = "[setup]\nton=0\n[liste]\nP0=00:01:00 Big\n";
+  for (const off_t size : {off_t(kIniLimit) + 1, off_t{1} << 30}) {
+    put(path, start);
+    ASSERT_EQ(truncate(path.c_str(), size), 0);  // sparse
+    const Settings settings = reread();
+    EXPECT_TRUE(settings.soundon) << size;
+    EXPECT_EQ(settings.liste[0], "00:00:00 ZEM-Software") << size;
+    ASSERT_TRUE(SettingsFile(files).tonsp(false)) << size;
+    const std::string written = on_disk(path);
+    EXPECT_TRUE(written == "[setup]\nton=0\n") << size << ": " << written.size() << " bytes written";
+  }
+  // Just at the limit the file is still read.
+  std::string full = start;
+  full.resize(kIniLimit, '\n');
+  put(path, full);
+  EXPECT_EQ(reread().liste[0], "00:01:00 Big");
+  EXPECT_FALSE(reread().soundon);
+}
+
+TEST_F(SettingsTest, AnEntryThatIsNoUtf8IsReadAsWindows1252AndKept) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"00:01:00 J\xfcrgen", "00:01:00 Jürgen"},
+      {"00:02:00 \x80 \x8a\x9f \xa0\xc4\xff", "00:02:00 € ŠŸ \u00a0Äÿ"},
+      {"00:03:00 \x81\x8d\x8f\x90\x9d", "00:03:00 \u0081\u008d\u008f\u0090\u009d"},
+      {"00:04:00 Jürgen", "00:04:00 Jürgen"},  // UTF-8 already
+      {"00:05:00 M\xfcller J\xc3\xbcrgen", "00:05:00 Müller JÃ¼rgen"},  // one byte spoils the whole
+  };
+  std::string text = "[liste]\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "P" + std::to_string(i) + "=" + cases[i].stored + "\n";
+  }
+  put(path, text);
+  const Settings settings = reread();
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(settings.liste[i], cases[i].shown) << i;
+
+  // The next write keeps the names, now as UTF-8.
+  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  EXPECT_NE(on_disk(path).find("\nP0=00:01:00 Jürgen\n"), std::string::npos);
+  EXPECT_EQ(reread().liste, settings.liste);
+}
+
 TEST_F(SettingsTest, GarbageReadsWithDefaults) {
   std::string garbage = "\x01\x02\xff\xfe binary\n";
   garbage += "[liste\nP0=00:00:05 Under a broken header\n";
   garbage += "[liste]\nP1\nP1=\xff\xfe\n";
   garbage += std::string("P2=00:00:07 a\0b\n", 16);
   garbage += "P3=\"unterminated\n";
-  garbage += "P4=" + std::string(1 << 20, 'x') + "\n";
+  garbage += "P4=" + std::string(1 << 19, 'x') + "\n";
   garbage += "=no key\n[]\n[setup\nton=0\n[setup]\nton=garbage";
   put(path, garbage);
   Settings settings = reread();
   EXPECT_EQ(settings.liste[0], "00:00:00 ZEM-Software");
-  EXPECT_EQ(settings.liste[1], "00:00:00 ZEM-Software");
+  EXPECT_EQ(settings.liste[1], "ÿþ");
   EXPECT_EQ(settings.liste[2], "00:00:00 ZEM-Software");
   EXPECT_EQ(settings.liste[3], "\"unterminated");
-  EXPECT_EQ(settings.liste[4].size(), std::size_t{1} << 20);
+  EXPECT_EQ(settings.liste[4].size(), std::size_t{1} << 19);
   EXPECT_TRUE(settings.soundon);
 
   settings.liste[2] = "00:00:03 Fixed";

@@ -2,6 +2,8 @@
 
 #include "highscore/ini.h"
 
+#include <algorithm>
+
 namespace trombix {
 
 namespace {
@@ -16,13 +18,11 @@ std::optional<std::string> absolute(std::optional<std::string> path) {
   return std::nullopt;
 }
 
-// Whether bytes are well-formed UTF-8 without a zero byte: text the list can show and that a
-// later write stores back unchanged.
-bool usable_text(std::string_view bytes) {
+// Whether bytes are well-formed UTF-8.
+bool utf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0) return false;
     std::size_t more = 0;
     char32_t cp = 0;
     char32_t least = 0;
@@ -50,18 +50,61 @@ bool usable_text(std::string_view bytes) {
   return true;
 }
 
-// "ton" as an integer: an optional sign and digits, anything after them ignored. Zero is off;
-// any other number is on, and so is a value that is no number at all.
+// Older files were written in the Windows code page 1252. Its bytes 0xA0..0xFF are Latin-1;
+// 0x80..0x9F hold the typographic extras, and the five it leaves unused stand for the
+// control characters of the same number, as Windows itself reads them.
+std::string from_cp1252(std::string_view bytes) {
+  static constexpr char16_t high[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+  };
+  std::string out;
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    const char32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// An entry as text the list can show and a later write stores back: UTF-8 as it stands,
+// anything else as Windows-1252. A zero byte makes no entry.
+std::optional<std::string> entry_text(std::optional<std::string> bytes) {
+  if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
+  if (utf8(*bytes)) return bytes;
+  return from_cp1252(*bytes);
+}
+
+bool digits(std::string_view s, bool hex) {
+  return !s.empty() && std::ranges::all_of(s, [hex](char c) {
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+  });
+}
+
+// "ton" is off only for an integer equal to zero, decimal or hexadecimal ("0x0"), with an
+// optional sign; blanks around it, also inside quotes, do not count. Any other number is on,
+// and so is anything that is no integer at all ("0abc", "0.0", an empty value).
 bool sound_value(const std::optional<std::string>& value) {
   if (!value) return true;
   std::string_view v = *value;
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
   if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
-  if (v.empty() || v.front() < '0' || v.front() > '9') return true;
-  for (const char c : v) {
-    if (c < '0' || c > '9') break;
-    if (c != '0') return true;
-  }
-  return false;
+  const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  if (hex) v.remove_prefix(2);
+  if (!digits(v, hex)) return true;
+  return v.find_first_not_of('0') != std::string_view::npos;
 }
 
 std::string row_key(std::size_t row) { return "P" + std::to_string(row); }
@@ -92,11 +135,10 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : 
 
 Settings SettingsFile::lesen() const {
   std::error_code error;
-  const IniText ini(files_.read_file(inipath_, error).value_or(""));
+  const IniText ini(files_.read_file(inipath_, error, kIniLimit).value_or(""));
   Settings settings;
   for (std::size_t row = 0; row < settings.liste.size(); ++row) {
-    const auto entry = ini.value("liste", row_key(row));
-    if (entry && usable_text(*entry)) settings.liste[row] = *entry;
+    if (const auto entry = entry_text(ini.value("liste", row_key(row)))) settings.liste[row] = *entry;
   }
   settings.soundon = sound_value(ini.value("setup", "ton"));
   return settings;
@@ -105,9 +147,10 @@ Settings SettingsFile::lesen() const {
 template <typename Change>
 bool SettingsFile::update(Change change) {
   std::error_code error;
-  const auto old = files_.read_file(inipath_, error);
-  // A file that is there but cannot be read is not replaced: that would lose the list.
-  if (error) return false;
+  const auto old = files_.read_file(inipath_, error, kIniLimit);
+  // A file that is there but cannot be read is not replaced: that would lose the list. One
+  // too big to be read was never the program's own, and is replaced like no file at all.
+  if (error && error != std::errc::file_too_large) return false;
   IniText ini(old.value_or(""));
   change(ini);
   if (!folder_.empty() && files_.make_folders(folder_)) return false;

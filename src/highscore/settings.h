@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ inline constexpr std::string_view kEmptyEntry = "00:00:00 ZEM-Software";
 // The folder the players of a machine share, when the installation made it writable for them.
 inline constexpr std::string_view kSharedFolder = "/var/games/trombix/";
 inline constexpr std::string_view kIniName = "trombix.ini";
+// The largest file that is read. The program's own file is a few hundred bytes; anything much
+// bigger was not written by it and is not worth the time and memory it would take.
+inline constexpr std::size_t kIniLimit = std::size_t{1} << 20;
 
 // What the program keeps between runs: the ten best times, rank 1 first, each "hh:mm:ss name",
 // and whether sound is on.
@@ -34,7 +38,8 @@ std::string writeerror(std::string_view path);
 // home at all the bare name is used, that is the file in the current folder.
 //
 // Every write replaces the whole file in one step, keeping the lines of a hand-edited file it
-// does not own; a refused write leaves the old file exactly as it was.
+// does not own (an oversized one is replaced by a fresh file); a refused write leaves the old
+// file exactly as it was.
 class SettingsFile {
  public:
   // The place is chosen once, here.
@@ -42,8 +47,9 @@ class SettingsFile {
 
   const std::string& inipath() const { return inipath_; }
 
-  // Never fails: a missing or unreadable file, section or key, or a value that is no usable
-  // text (not UTF-8, or holding a zero byte), gives the default.
+  // Never fails: a missing, unreadable or oversized file (more than kIniLimit bytes), a missing
+  // section or key, or an entry holding a zero byte gives the default. An entry that is not
+  // UTF-8 comes from an older file in Windows-1252 and is read as such.
   Settings lesen() const;
   // Stores the whole list and the sound setting. False when the system refused; the old file is
   // then untouched and the caller shows writeerror().

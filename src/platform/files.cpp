@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace trombix {
@@ -51,7 +53,8 @@ void change_mode(const std::string& path, Change change) {
 
 }  // namespace
 
-std::optional<std::string> PosixFileSystem::read_file(const std::string& path, std::error_code& error) {
+std::optional<std::string> PosixFileSystem::read_file(const std::string& path, std::error_code& error,
+                                                      std::size_t limit) {
   error.clear();
   // Non-blocking, so that a pipe put in the file's place cannot hang the program.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -71,10 +74,18 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
     close(fd);
     return std::nullopt;
   }
+  const auto too_large = [&] {
+    error = std::make_error_code(std::errc::file_too_large);
+    close(fd);
+    return std::nullopt;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return too_large();
+  // The size is only a hint: the file may grow meanwhile. One byte beyond the limit tells.
   std::string bytes;
   char buffer[16384];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const std::size_t room = limit + 1 - bytes.size();
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, room));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = last_error();
@@ -83,6 +94,7 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > limit) return too_large();
   }
   close(fd);
   return bytes;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@ class FileSystem {
 
   // The whole content of the file at path. Empty when there is no file of that name (error
   // stays clear) or when it cannot be read (error says why), so a caller can tell "no file
-  // yet" from "a file we must not overwrite blindly".
-  virtual std::optional<std::string> read_file(const std::string& path, std::error_code& error) = 0;
+  // yet" from "a file we must not overwrite blindly". A file of more than limit bytes is not
+  // read (error is file_too_large); at most limit + 1 bytes are taken from it even when it
+  // grows or its size is not known beforehand.
+  virtual std::optional<std::string> read_file(const std::string& path, std::error_code& error,
+                                               std::size_t limit) = 0;
   // Replaces the file at path by bytes as one step: the bytes go to a new file beside it, reach
   // the disk, and only then take the old file's name. On any failure the old file is left as
   // it was and no stray file remains. The new file is readable by everyone and writable by its
@@ -42,7 +46,8 @@ class FileSystem {
 // The real file system, through POSIX calls.
 class PosixFileSystem : public FileSystem {
  public:
-  std::optional<std::string> read_file(const std::string& path, std::error_code& error) override;
+  std::optional<std::string> read_file(const std::string& path, std::error_code& error,
+                                       std::size_t limit) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes) override;
   bool exists(const std::string& path) override;
   std::error_code make_folders(const std::string& path) override;

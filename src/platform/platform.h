@@ -111,6 +111,14 @@ class Platform {
   // The user's private folder for files that live while the program runs (with a trailing
   // separator); empty when there is none.
   virtual std::optional<std::string> runtime_folder() = 0;
+
+  // The system clipboard (copy, cut and paste), and the primary selection of X desktops: the
+  // text last selected in any program, pasted with the middle button. Text is UTF-8; reading
+  // gives an empty text when there is none.
+  virtual void set_clipboard_text(const std::string& utf8) = 0;
+  virtual std::string clipboard_text() = 0;
+  virtual void set_primary_selection(const std::string& utf8) = 0;
+  virtual std::string primary_selection() = 0;
 };
 
 }  // namespace trombix

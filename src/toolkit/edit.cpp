@@ -1,5 +1,9 @@
 #include "toolkit/edit.h"
 
+#include <cstdlib>
+#include <limits>
+
+#include "toolkit/event_loop.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -7,6 +11,9 @@ namespace trombix {
 namespace {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// What typing or pasting may put into the box: no control characters.
+bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7f; }
 
 std::string utf8(char32_t ch) {
   std::string out;
@@ -43,6 +50,8 @@ std::u32string decode(const std::string& s) {
   return out;
 }
 
+std::size_t characters(const std::string& s) { return decode(s).size(); }
+
 }  // namespace
 
 void Edit::set_text(const std::string& text) {
@@ -51,7 +60,7 @@ void Edit::set_text(const std::string& text) {
     if (max_length_ > 0 && length() >= static_cast<std::size_t>(max_length_)) break;
     text_ += utf8(ch);
   }
-  caret_ = text_.size();
+  caret_ = anchor_ = text_.size();
   changed();
 }
 
@@ -72,61 +81,103 @@ void Edit::set_focus() {
   invalidate();
 }
 
-std::size_t Edit::length() const { return decode(text_).size(); }
+std::size_t Edit::length() const { return characters(text_); }
 
 void Edit::changed() {
   invalidate();
   if (on_change) on_change();
 }
 
+void Edit::move_caret(std::size_t to, bool extend) {
+  caret_ = to;
+  if (!extend) anchor_ = to;
+  invalidate();
+}
+
+bool Edit::erase_selection() {
+  if (anchor_ == caret_) return false;
+  const std::size_t start = selection_start();
+  text_.erase(start, selection_end() - start);
+  caret_ = anchor_ = start;
+  return true;
+}
+
+void Edit::offer_selection() {
+  if (anchor_ != caret_) window().loop().platform().set_primary_selection(selected_text());
+}
+
 bool Edit::key_down(const Event& event) {
   if (on_key_down) on_key_down(event);
+  const bool shift = event.modifiers.shift;
+  auto before = [this](std::size_t at) {
+    while (at > 0) {
+      --at;
+      if (!continuation(static_cast<unsigned char>(text_[at]))) break;
+    }
+    return at;
+  };
+  auto after = [this](std::size_t at) {
+    while (at < text_.size()) {
+      ++at;
+      if (at == text_.size() || !continuation(static_cast<unsigned char>(text_[at]))) break;
+    }
+    return at;
+  };
+  // Moving without Shift first drops a selection at the side the key points to.
+  auto go = [&](std::size_t to, std::size_t collapsed) {
+    if (shift) {
+      move_caret(to, true);
+      offer_selection();
+    } else {
+      move_caret(anchor_ != caret_ ? collapsed : to, false);
+    }
+  };
   switch (event.key) {
     case Key::Return:
       type(U'\r');
       return true;
     case Key::Backspace:
-      if (caret_ > 0) {
-        std::size_t start = caret_ - 1;
-        while (start > 0 && continuation(static_cast<unsigned char>(text_[start]))) --start;
+      if (!erase_selection()) {
+        if (caret_ == 0) return true;
+        const std::size_t start = before(caret_);
         text_.erase(start, caret_ - start);
-        caret_ = start;
-        changed();
+        caret_ = anchor_ = start;
       }
+      changed();
       return true;
     case Key::Delete:
-      if (caret_ < text_.size()) {
-        std::size_t end = caret_ + 1;
-        while (end < text_.size() && continuation(static_cast<unsigned char>(text_[end]))) ++end;
-        text_.erase(caret_, end - caret_);
-        changed();
+      if (!erase_selection()) {
+        if (caret_ == text_.size()) return true;
+        text_.erase(caret_, after(caret_) - caret_);
       }
+      changed();
       return true;
-    case Key::Left:
-      while (caret_ > 0) {
-        --caret_;
-        if (!continuation(static_cast<unsigned char>(text_[caret_]))) break;
+    case Key::Left: go(before(caret_), selection_start()); return true;
+    case Key::Right: go(after(caret_), selection_end()); return true;
+    case Key::Home: go(0, 0); return true;
+    case Key::End: go(text_.size(), text_.size()); return true;
+    case Key::Character:
+      if (event.modifiers.ctrl && !event.modifiers.alt) {
+        Platform& platform = window().loop().platform();
+        switch (event.character) {
+          case U'c':
+            if (anchor_ != caret_) platform.set_clipboard_text(selected_text());
+            break;
+          case U'x':
+            if (anchor_ != caret_) {
+              platform.set_clipboard_text(selected_text());
+              erase_selection();
+              changed();
+            }
+            break;
+          case U'v': paste(platform.clipboard_text()); break;
+          default: break;
+        }
       }
-      invalidate();
-      return true;
-    case Key::Right:
-      while (caret_ < text_.size()) {
-        ++caret_;
-        if (caret_ == text_.size() || !continuation(static_cast<unsigned char>(text_[caret_]))) break;
-      }
-      invalidate();
-      return true;
-    case Key::Home:
-      caret_ = 0;
-      invalidate();
-      return true;
-    case Key::End:
-      caret_ = text_.size();
-      invalidate();
+      // Printable keys arrive as text.
       return true;
     default:
-      // Printable keys arrive as text.
-      return event.key == Key::Character;
+      return false;
   }
 }
 
@@ -137,17 +188,81 @@ bool Edit::text_input(const Event& event) {
 
 void Edit::type(char32_t ch) {
   if (on_key_press) on_key_press(ch);
-  if (ch == 0 || ch == U'\r' || ch < 0x20) return;
-  if (max_length_ > 0 && length() >= static_cast<std::size_t>(max_length_)) return;
+  if (!printable(ch)) return;
+  const std::size_t kept = length() - characters(selected_text());
+  if (max_length_ > 0 && kept >= static_cast<std::size_t>(max_length_)) return;
+  erase_selection();
   const std::string bytes = utf8(ch);
   text_.insert(caret_, bytes);
-  caret_ += bytes.size();
+  caret_ = anchor_ = caret_ + bytes.size();
   changed();
+}
+
+void Edit::paste(const std::string& text) {
+  std::u32string chars = decode(text);
+  if (const auto line_end = chars.find_first_of(U"\r\n"); line_end != std::u32string::npos) {
+    chars.resize(line_end);
+  }
+  std::erase_if(chars, [](char32_t ch) { return !printable(ch); });
+  const std::size_t kept = length() - characters(selected_text());
+  std::size_t room = std::numeric_limits<std::size_t>::max();
+  if (max_length_ > 0) room = kept >= static_cast<std::size_t>(max_length_) ? 0 : max_length_ - kept;
+  if (chars.size() > room) chars.resize(room);
+  if (chars.empty()) return;
+  erase_selection();
+  std::string bytes;
+  for (char32_t ch : chars) bytes += utf8(ch);
+  text_.insert(caret_, bytes);
+  caret_ = anchor_ = caret_ + bytes.size();
+  changed();
+}
+
+int Edit::x_of(std::size_t offset) const { return text_size(font_.face(), text_.substr(0, offset)).width; }
+
+std::size_t Edit::offset_at(int x) const {
+  std::size_t best = 0;
+  int best_distance = std::abs(x);
+  for (std::size_t at = 1; at <= text_.size(); ++at) {
+    if (at < text_.size() && continuation(static_cast<unsigned char>(text_[at]))) continue;
+    const int distance = std::abs(x - x_of(at));
+    if (distance < best_distance) {
+      best = at;
+      best_distance = distance;
+    }
+  }
+  return best;
 }
 
 void Edit::mouse_down(MouseButton button, ShiftState shift, Point local) {
   set_focus();
+  if (button == MouseButton::Left) {
+    move_caret(offset_at(local.x), shift.shift);
+    dragging_ = true;
+  } else if (button == MouseButton::Middle) {
+    move_caret(offset_at(local.x), false);
+    paste(window().loop().platform().primary_selection());
+  }
   Element::mouse_down(button, shift, local);
+}
+
+void Edit::mouse_move(ShiftState shift, Point local) {
+  if (dragging_) {
+    if (shift.left) {
+      const std::size_t to = offset_at(local.x);
+      if (to != caret_) move_caret(to, true);
+    } else {
+      dragging_ = false;  // the release went elsewhere
+    }
+  }
+  Element::mouse_move(shift, local);
+}
+
+void Edit::mouse_up(MouseButton button, ShiftState shift, Point local) {
+  if (button == MouseButton::Left && dragging_) {
+    dragging_ = false;
+    offer_selection();
+  }
+  Element::mouse_up(button, shift, local);
 }
 
 void Edit::paint(Canvas& canvas) {
@@ -156,12 +271,21 @@ void Edit::paint(Canvas& canvas) {
   canvas.font = font_;
   canvas.set_text_background(std::nullopt);
   canvas.text_out(0, 0, text_);
-  if (focused()) {
-    const int x = text_size(font_.face(), text_.substr(0, caret_)).width;
-    canvas.pen = Pen{font_.color, 1};
-    canvas.move_to(x, 1);
-    canvas.line_to(x, height() - 1);
+  if (!focused()) return;
+  if (anchor_ != caret_) {
+    // The selection inverted: the text colour behind, the box's colour for its letters.
+    const int x0 = x_of(selection_start());
+    const int x1 = x_of(selection_end());
+    canvas.brush = Brush::solid(font_.color);
+    canvas.fill_rect(Rect{x0, 0, x1, height()});
+    canvas.font.color = color_;
+    canvas.text_out(x0, 0, selected_text());
+    return;
   }
+  const int x = x_of(caret_);
+  canvas.pen = Pen{font_.color, 1};
+  canvas.move_to(x, 1);
+  canvas.line_to(x, height() - 1);
 }
 
 }  // namespace trombix

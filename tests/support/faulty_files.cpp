@@ -48,12 +48,13 @@ bool FaultyFiles::in_unwritable_shared(const std::string& path) const {
   return shared_unwritable_ && (path + "/").starts_with(folder);
 }
 
-std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::error_code& error) {
+std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::error_code& error,
+                                                  std::size_t limit) {
   if (refuse_reads_ && real_.exists(path)) {
     error = refused(std::errc::permission_denied);
     return std::nullopt;
   }
-  return real_.read_file(path, error);
+  return real_.read_file(path, error, limit);
 }
 
 std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes) {

@@ -135,11 +135,38 @@ void HeadlessPlatform::move(WindowId window, Point client, int delay_ms) {
   pointer_event(EventType::PointerMove, window, client, MouseButton::None, delay_ms);
 }
 
+void HeadlessPlatform::press(WindowId window, Point client, MouseButton button, KeyModifiers modifiers,
+                             int delay_ms) {
+  Event e;
+  e.type = EventType::PointerDown;
+  e.window = window;
+  e.pos = client;
+  e.button = button;
+  e.modifiers = modifiers;
+  queue(e, delay_ms);
+}
+
 void HeadlessPlatform::press_key(WindowId window, Key key, int delay_ms) {
+  press_key(window, key, KeyModifiers{}, delay_ms);
+}
+
+void HeadlessPlatform::press_key(WindowId window, Key key, KeyModifiers modifiers, int delay_ms) {
   Event e;
   e.type = EventType::KeyDown;
   e.window = window;
   e.key = key;
+  e.modifiers = modifiers;
+  queue(e, delay_ms);
+}
+
+void HeadlessPlatform::press_shortcut(WindowId window, char32_t character, KeyModifiers modifiers,
+                                      int delay_ms) {
+  Event e;
+  e.type = EventType::KeyDown;
+  e.window = window;
+  e.key = Key::Character;
+  e.character = character;
+  e.modifiers = modifiers;
   queue(e, delay_ms);
 }
 

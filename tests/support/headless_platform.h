@@ -125,6 +125,13 @@ class HeadlessPlatform : public Platform {
   void show_error(const std::string& message) override { errors.push_back(message); }
   // The error boxes shown, in order.
   std::vector<std::string> errors;
+  // The clipboard and the primary selection, kept here so tests can fill and read them.
+  void set_clipboard_text(const std::string& utf8) override { clipboard = utf8; }
+  std::string clipboard_text() override { return clipboard; }
+  void set_primary_selection(const std::string& utf8) override { primary = utf8; }
+  std::string primary_selection() override { return primary; }
+  std::string clipboard;
+  std::string primary;
 
   // --- the test's side ---
   // Queues an event, delivered at the first pump at or after now + delay_ms.
@@ -134,9 +141,15 @@ class HeadlessPlatform : public Platform {
   void press(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
   void release(WindowId window, Point client, MouseButton button = MouseButton::Left, int delay_ms = 0);
   void move(WindowId window, Point client, int delay_ms = 0);
+  // A press with modifier keys held (Shift with a click).
+  void press(WindowId window, Point client, MouseButton button, KeyModifiers modifiers, int delay_ms = 0);
   // Keyboard input to a window: a key that goes down, and text typed character by character as
   // a keyboard delivers it (the key going down, then its text).
   void press_key(WindowId window, Key key, int delay_ms = 0);
+  // A key with modifiers held: Shift with an arrow, or a shortcut such as Ctrl+C (a character
+  // key, given lower case, that types no text while Ctrl is held).
+  void press_key(WindowId window, Key key, KeyModifiers modifiers, int delay_ms = 0);
+  void press_shortcut(WindowId window, char32_t character, KeyModifiers modifiers, int delay_ms = 0);
   void type_text(WindowId window, const std::string& utf8, int delay_ms = 0);
   // Moves the clock on, as time passing outside the program would.
   void advance(int ms) { advance_us(static_cast<std::uint64_t>(ms) * 1000u); }
