@@ -198,18 +198,23 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
 
 TEST_F(HighScoreTest, ThePageMovesTheMachineButTheBlackListDoesNot) {
   click(f.liste);
-  auto* machine = d.platform.window(f.id());
-  d.platform.press(list.id(), Point{20, 300});
-  d.platform.release(list.id(), Point{20, 300});
-  d.settle();
-  EXPECT_EQ(machine->move_requests(), 1);
-  d.platform.press(list.id(), Point{300, 200});  // on the black list area (a label's gap)
-  d.platform.release(list.id(), Point{300, 200});
-  d.settle();
-  d.platform.press(list.id(), Point{95, 200});
-  d.platform.release(list.id(), Point{95, 200});
-  d.settle();
-  EXPECT_EQ(machine->move_requests(), 1);
+  // A press and a pointer move of 12, 7: the window manager moves the list window, the
+  // machine follows, and the list keeps its place beside the palette.
+  auto drag = [&](Point at) {
+    d.platform.press(list.id(), at);
+    d.platform.move(list.id(), Point{at.x + 12, at.y + 7});
+    d.platform.release(list.id(), Point{at.x + 12, at.y + 7});
+    d.settle();
+    d.settle();
+  };
+  const Point start = f.position();
+  drag(Point{20, 300});
+  EXPECT_EQ(f.position(), (Point{start.x + 12, start.y + 7}));
+  EXPECT_EQ(list.position().x + list.client_size().width, f.position().x + f.pb1.left() - 4);
+  EXPECT_EQ(list.position().y + list.client_size().height, f.position().y + f.client_size().height - 8);
+  drag(Point{300, 200});  // on the black list area (a label's gap)
+  drag(Point{95, 200});
+  EXPECT_EQ(f.position(), (Point{start.x + 12, start.y + 7}));
 }
 
 TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {

@@ -317,6 +317,25 @@ void TForm2::loeschClick() {
   schreiben();
 }
 
+bool TForm2::press_moves_window(Point client) const {
+  const Element* under = element_at(client);
+  if (under != &hig && under != &bl && under != &Image1) return false;
+  const Point p = under->from_window(client);
+  const Bitmap& background = hig.picture();
+  return !(background.contains(p.x, p.y) && background.pixel(p.x, p.y) == rgb(0, 0, 0));
+}
+
+// The window manager moves this window by a press on it; the machine follows, and so keeps
+// the window where posi puts it.
+void TForm2::on_moving(Point) { form1_.movingnotice(form1_.position()); }
+
+void TForm2::on_moved(Point) {
+  if (!moving()) return;
+  const Point at = position();
+  form1_.set_position(Point{at.x - form1_.pb1.left() + 4 + client_size().width,
+                            at.y - form1_.client_size().height + client_size().height + 8});
+}
+
 // The background moves the machine, and this window with it; the black list area does not.
 void TForm2::higMouseDown(MouseButton button, int x, int y) {
   if (button != MouseButton::Left) return;

@@ -52,6 +52,9 @@ class TForm2 : public Window {
  protected:
   // The window manager's close request hides the window; it lives as long as the program.
   bool close_query() override;
+  bool press_moves_window(Point client) const override;
+  void on_moving(Point from) override;
+  void on_moved(Point screen) override;
 
  private:
   void Edit1Change();

@@ -1,6 +1,7 @@
 #include "toolkit/event_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
@@ -40,10 +41,11 @@ void EventLoop::pump() {
 void EventLoop::dispatch(const Event& event) {
   switch (event.type) {
     case EventType::WindowMinimized:
-      if (on_minimize) on_minimize();
+      // Each window of the application reports it; the application is minimised once.
+      if (!std::exchange(minimized_, true) && on_minimize) on_minimize();
       break;
     case EventType::WindowRestored:
-      if (on_restore) on_restore();
+      if (std::exchange(minimized_, false) && on_restore) on_restore();
       break;
     case EventType::Quit:
       if (on_quit) on_quit();

@@ -40,7 +40,8 @@ class EventLoop {
   // An event the toolkit makes itself; it is handled at the next pump, not this one.
   void post(const Event& event);
 
-  // Called on the application's minimise and restore.
+  // Called once on the application's minimise and once on its restore, however many of its
+  // windows report them.
   std::function<void()> on_minimize;
   std::function<void()> on_restore;
   // Called for a Quit event (a signal, the session ending).
@@ -66,6 +67,7 @@ class EventLoop {
   std::vector<Window*> windows_;
   std::deque<Event> posted_;
   std::uint64_t next_sequence_ = 0;
+  bool minimized_ = false;
 };
 
 }  // namespace trombix

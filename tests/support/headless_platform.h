@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -57,8 +59,13 @@ class HeadlessWindow : public PlatformWindow {
     return wm_moves_;
   }
   // Whether a window manager takes the move requests; without one the toolkit follows the
-  // pointer itself.
+  // pointer itself. With one, a left press that the window's move test claims starts the
+  // window manager's move: the window gets MoveStarted instead, follows the pointer's moves
+  // without reporting them, and the release ends the move unseen.
   void set_wm_moves(bool on) { wm_moves_ = on; }
+  void set_move_test(std::function<bool(Point client)> test) override { move_test_ = std::move(test); }
+  // Whether the window manager is moving this window now.
+  bool wm_moving() const { return wm_drag_.has_value(); }
   void focus() override;
   int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
@@ -71,6 +78,7 @@ class HeadlessWindow : public PlatformWindow {
   const WindowOptions& options() const { return options_; }
 
  private:
+  friend class HeadlessPlatform;
   HeadlessPlatform& platform_;
   WindowId id_;
   WindowOptions options_;
@@ -86,6 +94,12 @@ class HeadlessWindow : public PlatformWindow {
   int move_requests_ = 0;
   bool wm_moves_ = true;
   Bitmap screen_;
+  std::function<bool(Point)> move_test_;
+  struct Drag {
+    Point pointer_start;
+    Point window_start;
+  };
+  std::optional<Drag> wm_drag_;
 };
 
 // The platform for tests: a virtual clock that only waits and sleeps move on, input that the
@@ -146,6 +160,10 @@ class HeadlessPlatform : public Platform {
     Event event;
   };
   void set_now(std::uint64_t t);
+  // The window manager's side of a move with the pointer; true when it takes the event.
+  bool wm_takes(Event& event);
+  // Follows pointer input with the pointer and the left button; false for other events.
+  bool pointer_input(Event& event);
   void pointer_event(EventType type, WindowId window, Point client, MouseButton button, int delay_ms);
 
   std::uint64_t now_;

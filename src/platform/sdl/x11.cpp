@@ -50,32 +50,21 @@ bool supported(Display* display, ::Window root, const char* hint) {
 
 }  // namespace
 
-bool begin_move(SDL_Window* window) {
+bool wm_moves_windows(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   Display* display = info.info.x11.display;
-  const ::Window root = DefaultRootWindow(display);
-  if (!supported(display, root, "_NET_WM_MOVERESIZE")) return false;
-  ::Window root_return, child;
-  int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
-  unsigned int mask = 0;
-  XQueryPointer(display, root, &root_return, &child, &root_x, &root_y, &win_x, &win_y, &mask);
-  // The press gave us the pointer; the window manager can only take it over once it is free.
-  XUngrabPointer(display, CurrentTime);
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = info.info.x11.window;
-  ev.xclient.message_type = XInternAtom(display, "_NET_WM_MOVERESIZE", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = root_x;
-  ev.xclient.data.l[1] = root_y;
-  ev.xclient.data.l[2] = 8;  // move
-  ev.xclient.data.l[3] = 1;  // with the left button
-  ev.xclient.data.l[4] = 1;  // asked for by an application
-  const bool sent = XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev) != 0;
-  XFlush(display);
-  return sent;
+  return supported(display, DefaultRootWindow(display), "_NET_WM_MOVERESIZE");
+}
+
+bool move_window(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+  XFlush(info.info.x11.display);
+  return true;
 }
 
 }  // namespace trombix::x11

@@ -16,9 +16,13 @@ void set_window_name(SDL_Window* window, const std::string& utf8_title);
 
 namespace trombix::x11 {
 
-// Asks the window manager to move the window with the pointer, as a drag of its title bar
-// with the left button would (_NET_WM_MOVERESIZE). Returns false where that is not possible.
-bool begin_move(SDL_Window* window);
+// Whether the running window manager moves windows with the pointer on request
+// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED).
+bool wm_moves_windows(SDL_Window* window);
+
+// Moves the window's client origin to (x, y) on the screen without waiting for the window
+// manager: SDL_SetWindowPosition waits up to 100 ms for the server's answer.
+bool move_window(SDL_Window* window, int x, int y);
 
 }  // namespace trombix::x11
 
