@@ -129,7 +129,20 @@ class SdlWindow : public PlatformWindow {
   static SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* area, void* data) {
     auto* self = static_cast<SdlWindow*>(data);
     if (!self->move_test_ || !self->move_test_(Point{area->x, area->y})) return SDL_HITTEST_NORMAL;
-    return x11::wm_moves_windows(self->window_) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    if (!x11::wm_moves_windows(self->window_)) return SDL_HITTEST_NORMAL;
+    self->sync_sdl_position();
+    return SDL_HITTEST_DRAGGABLE;
+  }
+
+  // SDL tells the window manager where the move starts from its own idea of the window's
+  // place, which a reparenting window manager can leave wrong after mapping (seen doubled for
+  // a borderless window); the window would jump by the error at the first step.
+  void sync_sdl_position() {
+    Point real;
+    if (!x11::window_position(window_, real.x, real.y)) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (x != real.x || y != real.y) SDL_SetWindowPosition(window_, real.x, real.y);
   }
 
   // Without waiting for the window manager's answer, which SDL_SetWindowPosition does.
