@@ -59,6 +59,9 @@ own_display() {
   export DISPLAY=":$(tr -d '[:space:]' <"$file")"
   rm -f "$file"
   [ "$DISPLAY" != ":" ] || die "Xvfb did not start"
+  # A session of its own: the one-copy lock lives in the runtime folder.
+  own_runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$own_runtime
   own_wm=""
   case "$wm" in
     openbox) openbox --sm-disable >/dev/null 2>&1 & own_wm=$! ;;
@@ -79,6 +82,7 @@ own_display() {
 stop_own_display() {
   [ -n "${own_wm:-}" ] && kill "$own_wm" 2>/dev/null || true
   [ -n "${own_xvfb:-}" ] && kill "$own_xvfb" 2>/dev/null || true
+  [ -n "${own_runtime:-}" ] && rm -rf "$own_runtime" || true
 }
 
 # Reads the geometry of the window $1 into X, Y, WIDTH, HEIGHT.
