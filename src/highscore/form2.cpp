@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "controls/errorbox.h"
 #include "platform/font.h"
 #include "platform/resources.h"
 #include "toolkit/canvas.h"
@@ -181,14 +182,19 @@ void TForm2::lesen() {
 
 bool TForm2::schreiben() {
   if (settings_.schreiben(current())) return true;
-  loop().platform().show_error(settings_.writeerror());
+  fehler(*this);
   return false;
 }
 
 bool TForm2::tonsp() {
   if (settings_.tonsp(form1_.m.soundon)) return true;
-  loop().platform().show_error(settings_.writeerror());
+  fehler(form1_);
   return false;
+}
+
+void TForm2::fehler(Window& over) {
+  ErrorBox box(over, settings_.writeerror());
+  box.run();
 }
 
 void TForm2::posi() {

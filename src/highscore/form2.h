@@ -57,6 +57,8 @@ class TForm2 : public Window {
   void on_moved(Point screen) override;
 
  private:
+  // Tells of a refused write in the error box over that window; returns when it is closed.
+  void fehler(Window& over);
   void Edit1Change();
   void Edit1KeyDown(const Event& key);
   void Edit1KeyPress(char32_t& ch);

@@ -109,9 +109,6 @@ class Platform {
 
   virtual SoundDevice& sound() = 0;
 
-  // Tells the player of a failure in the system's error box; returns when it is closed.
-  virtual void show_error(const std::string& message) = 0;
-
   // The user's private folder for files that live while the program runs (with a trailing
   // separator); empty when there is none.
   virtual std::optional<std::string> runtime_folder() = 0;

@@ -22,6 +22,7 @@ void EventLoop::remove_timer(Timer* timer) {
 }
 
 void EventLoop::remove_window(Window* window) {
+  if (modal_ == window) modal_ = nullptr;
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
@@ -50,6 +51,15 @@ void EventLoop::dispatch(const Event& event) {
     case EventType::Quit:
       if (on_quit) on_quit();
       return;
+    case EventType::PointerDown:
+    case EventType::PointerUp:
+    case EventType::PointerMove:
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::TextInput:
+    case EventType::MoveStarted:
+      if (modal_ && modal_->id() != event.window) return;
+      break;
     default:
       break;
   }

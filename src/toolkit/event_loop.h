@@ -40,6 +40,11 @@ class EventLoop {
   // An event the toolkit makes itself; it is handled at the next pump, not this one.
   void post(const Event& event);
 
+  // While a modal window stands, pointer and key input to every other window is dropped;
+  // their timers and painting go on. Null when none stands.
+  Window* modal() const { return modal_; }
+  void set_modal(Window* window) { modal_ = window; }
+
   // Called once on the application's minimise and once on its restore, however many of its
   // windows report them.
   std::function<void()> on_minimize;
@@ -68,6 +73,7 @@ class EventLoop {
   std::deque<Event> posted_;
   std::uint64_t next_sequence_ = 0;
   bool minimized_ = false;
+  Window* modal_ = nullptr;
 };
 
 }  // namespace trombix

@@ -65,8 +65,16 @@ own_display() {
   own_wm=""
   case "$wm" in
     openbox) openbox --sm-disable >/dev/null 2>&1 & own_wm=$! ;;
-    # xfwm4 keeps its settings in xfconf, which needs a session bus.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & own_wm=$! ;;
+    # xfwm4 keeps its settings in xfconf, which needs a session bus: one of its own, ended
+    # with it (and no accessibility bus beside it).
+    xfwm4)
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || die "no session bus for xfwm4"
+      export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+      own_bus=$(sed -n 2p <<<"$bus")
+      NO_AT_BRIDGE=1 xfwm4 --compositor=off >/dev/null 2>&1 &
+      own_wm=$!
+      ;;
     none) ;;
     *) die "unknown window manager $wm" ;;
   esac
@@ -82,6 +90,7 @@ own_display() {
 stop_own_display() {
   [ -n "${own_wm:-}" ] && kill "$own_wm" 2>/dev/null || true
   [ -n "${own_xvfb:-}" ] && kill "$own_xvfb" 2>/dev/null || true
+  [ -n "${own_bus:-}" ] && kill "$own_bus" 2>/dev/null || true
   [ -n "${own_runtime:-}" ] && rm -rf "$own_runtime" || true
 }
 

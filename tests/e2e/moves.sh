@@ -100,7 +100,7 @@ geometry "$id"
 drag_machine
 pull_once
 expect_pull "after a drag by the felt"
-kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
 
 # --- a still press on the felt ---
 start_game "$trombix"
@@ -109,7 +109,7 @@ xdotool mousemove $((X + 15)) $((Y + 300)); sleep 0.1
 xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
 pull_once
 expect_pull "after a still press on the felt"
-kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
 
 # --- a press on the greyed palette button, which falls through to the felt ---
 start_game "$trombix"
@@ -120,4 +120,5 @@ geometry "$id"
 [ "$X" = $((x0 + 30)) ] && [ "$Y" = $((y0 + 20)) ] || die "a press on the greyed button did not move the machine"
 pull_once
 expect_pull "after a drag from the greyed button"
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
 echo "PASS ($wm)"

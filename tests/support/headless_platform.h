@@ -124,9 +124,6 @@ class HeadlessPlatform : public Platform {
   RecordingSound& sound() override { return sound_; }
   // A private temporary folder of this platform, removed with it.
   std::optional<std::string> runtime_folder() override;
-  void show_error(const std::string& message) override { errors.push_back(message); }
-  // The error boxes shown, in order.
-  std::vector<std::string> errors;
 
   // --- the test's side ---
   // Queues an event, delivered at the first pump at or after now + delay_ms.

@@ -35,7 +35,6 @@ class SdlPlatform : public Platform {
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   SoundDevice& sound() override { return *sound_; }
   std::optional<std::string> runtime_folder() override { return runtime_dir(); }
-  void show_error(const std::string& message) override;
 
   SDL_Cursor* cursor(CursorId id) const;
 
