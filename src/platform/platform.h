@@ -43,6 +43,11 @@ class PlatformWindow {
   virtual void minimize() = 0;
   virtual void restore() = 0;
   virtual void raise() = 0;
+  // Brings the window to the front with the keyboard focus at the user's request from
+  // outside: another start of the program. startup_id is the launcher's startup notification
+  // of that start (empty for none); desktops that refuse to let windows steal the focus accept
+  // it, or the time of the user's last input, as proof of the request.
+  virtual void activate(const std::string& startup_id) = 0;
   // Shows the pixels of back_buffer (the window's size) inside area at once, without
   // waiting for a vertical sync; the rest of the window keeps what it showed.
   virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;

@@ -51,7 +51,11 @@ Window::Window(EventLoop& loop, const WindowOptions& options)
   root_->bounds_ = Rect::from_size(0, 0, options.size.width, options.size.height);
   invalidate();
   loop_.add_window(this);
-  native_->set_move_test([this](Point client) { return press_moves_window(client); });
+  native_->set_move_test([this](Point client) {
+    // Behind a modal window a press is not ours to hand on.
+    if (loop_.modal() && loop_.modal() != this) return false;
+    return press_moves_window(client);
+  });
 }
 
 Window::~Window() {

@@ -45,6 +45,8 @@ start_game() {
   HOME=$home XDG_DATA_HOME=$home/data "$1" 2>"$home/stderr" &
   pid=$!
   id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
+  # Mapped is not yet placed and painted: give the window manager and the program a moment.
+  sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$id")"
 }
 
@@ -105,7 +107,8 @@ drag() {
   for i in 1 2 3 4 5; do
     xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5)); sleep 0.05
   done
-  sleep 0.1
+  # The last step must be taken before the release, also on a busy machine.
+  sleep 0.3
   xdotool mouseup 1; sleep 0.3
 }
 

@@ -51,6 +51,12 @@ class HeadlessWindow : public PlatformWindow {
   void minimize() override { minimized_ = true; }
   void restore() override { minimized_ = false; }
   void raise() override { ++raise_count_; }
+  void activate(const std::string& startup_id) override {
+    ++raise_count_;
+    activations_.push_back(startup_id);
+  }
+  // The startup ids of every activation, in order.
+  const std::vector<std::string>& activations() const { return activations_; }
   void present(const Bitmap& back_buffer, const Rect& area) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
@@ -95,6 +101,7 @@ class HeadlessWindow : public PlatformWindow {
   bool wm_moves_ = true;
   Bitmap screen_;
   std::function<bool(Point)> move_test_;
+  std::vector<std::string> activations_;
   struct Drag {
     Point pointer_start;
     Point window_start;

@@ -80,6 +80,9 @@ class SdlWindow : public PlatformWindow {
   void minimize() override { SDL_MinimizeWindow(window_); }
   void restore() override { SDL_RestoreWindow(window_); }
   void raise() override { SDL_RaiseWindow(window_); }
+  void activate(const std::string& startup_id) override {
+    if (!x11::activate(window_, startup_id)) SDL_RaiseWindow(window_);
+  }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
   void present(const Bitmap& back_buffer, const Rect& area) override {

@@ -41,3 +41,13 @@ namespace trombix::x11 {
 bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Brings the window to the front with the focus as the user's request (_NET_ACTIVE_WINDOW from
+// an application), with the time of that request: taken from the startup notification id's
+// "_TIME" part, else the user's last input in the program (_NET_WM_USER_TIME). With an id it
+// is also stored on the window (_NET_STARTUP_ID) and the launcher's notification is ended.
+bool activate(SDL_Window* window, const std::string& startup_id);
+
+}  // namespace trombix::x11
