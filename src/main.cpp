@@ -2,6 +2,7 @@
 // companion windows and runs the event loop until the machine closes.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -25,7 +26,9 @@ int main() {
   std::setlocale(LC_ALL, "");
   // A second copy asks the first one to come to the front and ends without a window.
   std::optional<SingleInstance> instance;
-  if (const auto dir = runtime_dir()) instance.emplace(*dir, kLockName);
+  // The launcher's startup notification goes to the running copy; this one shows nothing.
+  const char* startup = std::getenv("DESKTOP_STARTUP_ID");
+  if (const auto dir = runtime_dir()) instance.emplace(*dir, kLockName, startup ? startup : "");
   if (instance && !instance->first()) return 0;
   try {
     SdlPlatform platform;
@@ -43,7 +46,7 @@ int main() {
     callers.on_tick = [&] {
       if (!instance || !instance->raise_requested()) return;
       form1.native().restore();
-      form1.native().raise();
+      form1.native().activate(instance->startup_id());
     };
     loop.sleep(330);
     form1.show();

@@ -2,11 +2,15 @@
 // list, and the settings file behind it, played through real input on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "controls/errorbox.h"
 #include "core/clock.h"
 #include "machine_driver.h"
+#include "toolkit/timer.h"
 
 namespace trombix {
 namespace {
@@ -231,9 +235,20 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
   win();
   type("Ann");
   d.files.refuse_writes(true);
+  // The error box stands over the list window until Enter closes it.
+  std::vector<std::string> shown;
+  Timer probe(d.loop, 50);
+  probe.on_tick = [&] {
+    auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
+    if (!box) return;
+    shown.push_back(box->message());
+    EXPECT_EQ(box->position().x + box->client_size().width / 2,
+              list.position().x + list.client_size().width / 2);
+    d.platform.press_key(box->id(), Key::Return);
+  };
   click(list.ok);
-  ASSERT_EQ(d.platform.errors.size(), 1u);
-  EXPECT_EQ(d.platform.errors[0], "In " + list.settings().inipath() + " kann nicht geschrieben werden");
+  EXPECT_EQ(shown, std::vector<std::string>{"In " + list.settings().inipath() + " kann nicht geschrieben werden"});
+  EXPECT_EQ(d.loop.modal(), nullptr);
   EXPECT_TRUE(list.visible());
   EXPECT_EQ(row(0), f.Label2.text() + " Ann");
   EXPECT_EQ(list.settings().lesen().liste[0], "00:00:00 ZEM-Software");
@@ -241,18 +256,23 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
 
 TEST_F(HighScoreTest, ThePageMovesTheMachineButTheBlackListDoesNot) {
   click(f.liste);
-  auto* machine = d.platform.window(f.id());
-  d.platform.press(list.id(), Point{20, 300});
-  d.platform.release(list.id(), Point{20, 300});
-  d.settle();
-  EXPECT_EQ(machine->move_requests(), 1);
-  d.platform.press(list.id(), Point{300, 200});  // on the black list area (a label's gap)
-  d.platform.release(list.id(), Point{300, 200});
-  d.settle();
-  d.platform.press(list.id(), Point{95, 200});
-  d.platform.release(list.id(), Point{95, 200});
-  d.settle();
-  EXPECT_EQ(machine->move_requests(), 1);
+  // A press and a pointer move of 12, 7: the window manager moves the list window, the
+  // machine follows, and the list keeps its place beside the palette.
+  auto drag = [&](Point at) {
+    d.platform.press(list.id(), at);
+    d.platform.move(list.id(), Point{at.x + 12, at.y + 7});
+    d.platform.release(list.id(), Point{at.x + 12, at.y + 7});
+    d.settle();
+    d.settle();
+  };
+  const Point start = f.position();
+  drag(Point{20, 300});
+  EXPECT_EQ(f.position(), (Point{start.x + 12, start.y + 7}));
+  EXPECT_EQ(list.position().x + list.client_size().width, f.position().x + f.pb1.left() - 4);
+  EXPECT_EQ(list.position().y + list.client_size().height, f.position().y + f.client_size().height - 8);
+  drag(Point{300, 200});  // on the black list area (a label's gap)
+  drag(Point{95, 200});
+  EXPECT_EQ(f.position(), (Point{start.x + 12, start.y + 7}));
 }
 
 TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {
@@ -307,6 +327,52 @@ TEST(Ranking, HandEditedRowsThatAreNoTimeAreBeatenByEveryTime) {
   EXPECT_FALSE(entrytime("1:02:03 x").has_value());
   EXPECT_FALSE(entrytime("00:61:00 x").has_value());
   EXPECT_EQ(entrytime("01:02:03 x"), 3723);
+}
+
+}  // namespace
+}  // namespace trombix
+
+namespace trombix {
+namespace {
+
+// A refused write of the sound switch while the reels turn: the box stands over the machine,
+// the reels and the clock go on behind it, the machine takes no clicks, and OK closes it.
+TEST(ErrorBox, TheGameRunsOnBehindTheBoxAndOkClosesIt) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  d.pull();
+  d.files.refuse_writes(true);
+  std::optional<std::array<int, 3>> reels;
+  std::string clock;
+  int ticks = 0;
+  bool turned = false, clock_ran = false;
+  Timer probe(d.loop, 1100);
+  probe.on_tick = [&] {
+    auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
+    if (!box) return;
+    if (++ticks == 1) {
+      EXPECT_EQ(box->position().y + box->client_size().height / 2, f.position().y + f.client_size().height / 2);
+      reels = std::array<int, 3>{f.m.reelpos[0], f.m.reelpos[1], f.m.reelpos[2]};
+      clock = f.Label2.text();
+      // A click on the machine's close button waits for the box: it is dropped.
+      d.platform.press(f.id(), f.aus.to_window(Point{20, 20}));
+      d.platform.release(f.id(), f.aus.to_window(Point{20, 20}));
+      return;
+    }
+    turned = *reels != std::array<int, 3>{f.m.reelpos[0], f.m.reelpos[1], f.m.reelpos[2]};
+    clock_ran = f.Label2.text() != clock;
+    d.platform.press(box->id(), box->ok.to_window(Point{20, 20}));
+    d.platform.release(box->id(), box->ok.to_window(Point{20, 20}));
+  };
+  d.platform.press(f.id(), f.lsp.to_window(Point{20, 20}));
+  d.platform.release(f.id(), f.lsp.to_window(Point{20, 20}));
+  d.settle();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(turned);
+  EXPECT_TRUE(clock_ran);
+  EXPECT_EQ(d.loop.modal(), nullptr);
+  EXPECT_FALSE(f.closed());
+  EXPECT_TRUE(f.visible());
 }
 
 }  // namespace

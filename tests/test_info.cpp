@@ -36,7 +36,7 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
   TForm3& info = *d.form3;
   info.FormShow();
   d.settle();
-  auto* machine = d.platform.window(d.f().id());
+  TForm1& f = d.f();
   struct Case {
     Point at;
     MouseButton button;
@@ -49,13 +49,19 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
       {{60, 230}, MouseButton::Left, 1},   // an icon
       {{300, 400}, MouseButton::Right, 0},
   };
-  int expected = 0;
+  // The window manager moves the page with the pointer; the machine follows and the page
+  // keeps its margin over it.
   for (const Case& c : cases) {
+    const Point before = f.position();
+    const Point to{c.at.x + 10, c.at.y + 5};
     d.platform.press(info.id(), c.at, c.button);
-    d.platform.release(info.id(), c.at, c.button);
+    d.platform.move(info.id(), to);
+    d.platform.release(info.id(), to, c.button);
     d.settle();
-    expected += c.moves;
-    EXPECT_EQ(machine->move_requests(), expected) << c.at.x << "," << c.at.y;
+    d.settle();
+    const Point expected{before.x + 10 * c.moves, before.y + 5 * c.moves};
+    EXPECT_EQ(f.position(), expected) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(info.position(), (Point{f.position().x + 8, f.position().y + 8})) << c.at.x << "," << c.at.y;
   }
 }
 

@@ -42,6 +42,27 @@ TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
   EXPECT_FALSE(first.raise_requested());  // one request, answered once
 }
 
+// The launcher's startup notification of the later start reaches the first copy, which needs
+// it to be let to the front; what is not one token of visible ASCII does not pass.
+TEST(SingleInstance, TheLaterCopysStartupIdReachesTheFirst) {
+  const struct {
+    std::string sent, received;
+  } cases[] = {
+      {"launcher-42_TIME1234", "launcher-42_TIME1234"},
+      {"", ""},
+      {"two words", ""},
+      {"line\nbreak", ""},
+      {std::string(300, 'x'), ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    SingleInstance first(dir.path(), "ID");
+    { SingleInstance second(dir.path(), "ID", c.sent); }
+    EXPECT_TRUE(first.raise_requested());
+    EXPECT_EQ(first.startup_id(), c.received) << c.sent;
+  }
+}
+
 TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsReplaced) {
   TempFolder dir;
   { SingleInstance first(dir.path(), "ID"); }

@@ -759,3 +759,23 @@ TEST_F(PictBtnTest, DescriptionTakesItsFontAtLoaded) {
 
 }  // namespace
 }  // namespace trombix
+
+namespace trombix {
+namespace {
+
+// What the player sees while the handlers run: a handler may play its sound to the end or
+// hide the window before the loop paints again.
+TEST_F(PictBtnTest, GoingDownAndUpIsShownBeforeTheHandlersRun) {
+  TPictBtn b(window.client());
+  picture(b);
+  loop.pump();
+  std::vector<Color> seen;
+  auto look = [&] { seen.push_back(platform.window(id())->screen().pixel(b.left() + 20, b.top() + 10)); };
+  b.OnMouseDown = [&](MouseButton, ShiftState, int, int) { look(); };
+  b.OnClick = look;
+  click(centre(b));
+  EXPECT_EQ(seen, (std::vector<Color>{kDown[0], kUp[0]}));
+}
+
+}  // namespace
+}  // namespace trombix

@@ -352,6 +352,55 @@ TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCom
   EXPECT_EQ(f.position(), (Point{start.x + 40, start.y + 30}));
 }
 
+// A move is watched from its first real step, with the place it started from; a press that
+// does not move the machine starts no watch, with a window manager or without one.
+TEST_F(SpinTest, TheMoveIsWatchedFromItsFirstStepNotFromThePress) {
+  struct Case {
+    bool wm;
+    Point by;
+  };
+  const Case cases[] = {{true, {0, 0}}, {true, {20, 10}}, {false, {0, 0}}, {false, {20, 10}}};
+  for (const Case& c : cases) {
+    MachineDriver d;
+    TForm1& f = d.f();
+    d.platform.window(f.id())->set_wm_moves(c.wm);
+    const Point start = f.position();
+    const Point felt{15, 300};
+    d.platform.press(f.id(), felt);
+    d.settle();
+    const bool moves = c.by != Point{0, 0};
+    if (moves) d.platform.move(f.id(), Point{felt.x + c.by.x, felt.y + c.by.y});
+    d.settle();
+    d.platform.release(f.id(), Point{felt.x + c.by.x, felt.y + c.by.y});
+    d.settle();
+    d.settle();
+    EXPECT_EQ(f.position(), (Point{start.x + c.by.x, start.y + c.by.y})) << c.wm;
+    EXPECT_FALSE(f.moving()) << c.wm;
+    EXPECT_EQ(f.movewatch, moves) << c.wm << " " << c.by.x;
+    if (moves) {
+      EXPECT_EQ((Point{f.moveleft, f.movetop}), start) << c.wm;
+    }
+  }
+}
+
+// Each window of the application reports the restore; the player hears one click.
+TEST_F(SpinTest, OneRestorePlaysOneClickHoweverManyWindowsReportIt) {
+  d.form2->FormShow();
+  d.form3->FormShow();
+  d.settle();
+  const int before = d.count("butt");
+  for (EventType type : {EventType::WindowMinimized, EventType::WindowRestored}) {
+    for (WindowId w : {f.id(), d.form2->id(), d.form3->id()}) {
+      Event e;
+      e.type = type;
+      e.window = w;
+      d.platform.queue(e);
+    }
+    d.settle();
+  }
+  EXPECT_EQ(d.count("butt") - before, 1);
+}
+
 TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {
   EXPECT_EQ(f.Timer5.interval(), 0);
   d.pull();

@@ -237,7 +237,9 @@ void TPictBtn::pickframe() {
 void TPictBtn::applydown(bool v) {
   FDown = v;
   if (FRast) FZ = v;
+  // Seen at once: the handlers that follow may play a sound to its end or hide the window.
   invalidate();
+  if (visible()) window().update();
 }
 
 void TPictBtn::releasegroup() {

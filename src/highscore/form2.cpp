@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "controls/errorbox.h"
 #include "platform/font.h"
 #include "platform/resources.h"
 #include "toolkit/canvas.h"
@@ -181,14 +182,19 @@ void TForm2::lesen() {
 
 bool TForm2::schreiben() {
   if (settings_.schreiben(current())) return true;
-  loop().platform().show_error(settings_.writeerror());
+  fehler(*this);
   return false;
 }
 
 bool TForm2::tonsp() {
   if (settings_.tonsp(form1_.m.soundon)) return true;
-  loop().platform().show_error(settings_.writeerror());
+  fehler(form1_);
   return false;
+}
+
+void TForm2::fehler(Window& over) {
+  ErrorBox box(over, settings_.writeerror());
+  box.run();
 }
 
 void TForm2::posi() {
@@ -315,6 +321,25 @@ void TForm2::loeschClick() {
   ok.set_top(client_size().height - ok.height() - 34);
   form1_.snd.ger("butt", 1);
   schreiben();
+}
+
+bool TForm2::press_moves_window(Point client) const {
+  const Element* under = element_at(client);
+  if (under != &hig && under != &bl && under != &Image1) return false;
+  const Point p = under->from_window(client);
+  const Bitmap& background = hig.picture();
+  return !(background.contains(p.x, p.y) && background.pixel(p.x, p.y) == rgb(0, 0, 0));
+}
+
+// The window manager moves this window by a press on it; the machine follows, and so keeps
+// the window where posi puts it.
+void TForm2::on_moving(Point) { form1_.movingnotice(form1_.position()); }
+
+void TForm2::on_moved(Point) {
+  if (!moving()) return;
+  const Point at = position();
+  form1_.set_position(Point{at.x - form1_.pb1.left() + 4 + client_size().width,
+                            at.y - form1_.client_size().height + client_size().height + 8});
 }
 
 // The background moves the machine, and this window with it; the black list area does not.

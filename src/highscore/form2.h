@@ -52,8 +52,13 @@ class TForm2 : public Window {
  protected:
   // The window manager's close request hides the window; it lives as long as the program.
   bool close_query() override;
+  bool press_moves_window(Point client) const override;
+  void on_moving(Point from) override;
+  void on_moved(Point screen) override;
 
  private:
+  // Tells of a refused write in the error box over that window; returns when it is closed.
+  void fehler(Window& over);
   void Edit1Change();
   void Edit1KeyDown(const Event& key);
   void Edit1KeyPress(char32_t& ch);

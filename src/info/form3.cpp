@@ -148,6 +148,25 @@ void TForm3::ausClick() {
 
 void TForm3::pointer_down(const Event& event) { FormMouseDown(event.button); }
 
+bool TForm3::press_moves_window(Point client) const {
+  const Element* under = element_at(client);
+  if (!under || under == &Image1) return true;
+  for (const Image& icon : iconimages) {
+    if (under == &icon) return true;
+  }
+  return false;
+}
+
+// The window manager moves the page by a press on it; the machine follows, and so keeps the
+// page over it with its margin.
+void TForm3::on_moving(Point) { form1_.movingnotice(form1_.position()); }
+
+void TForm3::on_moved(Point) {
+  if (!moving()) return;
+  const Point at = position();
+  form1_.set_position(Point{at.x - 8, at.y - 8});
+}
+
 void TForm3::FormMouseDown(MouseButton button) {
   if (button != MouseButton::Left) return;
   release_capture();

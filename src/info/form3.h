@@ -30,6 +30,9 @@ class TForm3 : public Window {
 
  protected:
   void pointer_down(const Event& event) override;
+  bool press_moves_window(Point client) const override;
+  void on_moving(Point from) override;
+  void on_moved(Point screen) override;
 
  private:
   void ausClick();

@@ -17,6 +17,8 @@ enum class EventType {
   TextInput,
   CloseRequest,     // the window manager asks the window to close
   WindowMoved,      // pos holds the new client origin in screen coordinates
+  MoveStarted,      // the window manager moves the window with the pointer from a press that
+                    // the window's move test claimed; that press and its release never arrive
   WindowMinimized,  // the application was minimised
   WindowRestored,   // the application was restored from the taskbar
   Exposed,          // the system lost what the window showed: show all of it again

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,13 +43,24 @@ class PlatformWindow {
   virtual void minimize() = 0;
   virtual void restore() = 0;
   virtual void raise() = 0;
+  // Brings the window to the front with the keyboard focus at the user's request from
+  // outside: another start of the program. startup_id is the launcher's startup notification
+  // of that start (empty for none); desktops that refuse to let windows steal the focus accept
+  // it, or the time of the user's last input, as proof of the request.
+  virtual void activate(const std::string& startup_id) = 0;
   // Shows the pixels of back_buffer (the window's size) inside area at once, without
   // waiting for a vertical sync; the rest of the window keeps what it showed.
   virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
-  // Asks the window manager to move the window with the pointer, as a drag of a title bar with
-  // that button would. False where no window manager does that; the toolkit then follows the
-  // pointer itself.
+  // Asked on every left press, before the press is delivered: whether it starts a move of the
+  // window. Where a window manager moves windows for us, a true answer hands the press to it:
+  // the window manager moves the window until the release, the window gets MoveStarted instead
+  // of the press, and neither the press nor its release arrive. Where none does, the system
+  // does not ask, and the press arrives as usual. The test must answer from the program's
+  // current state alone and change nothing.
+  virtual void set_move_test(std::function<bool(Point client)> test) = 0;
+  // A press that arrived asks for a move of the window with the pointer. True when the system
+  // moves it; false when the toolkit must follow the pointer itself.
   virtual bool begin_move(MouseButton button) = 0;
   // Gives the window the keyboard focus.
   virtual void focus() = 0;
@@ -104,9 +116,6 @@ class Platform {
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
 
   virtual SoundDevice& sound() = 0;
-
-  // Tells the player of a failure in the system's error box; returns when it is closed.
-  virtual void show_error(const std::string& message) = 0;
 
   // The user's private folder for files that live while the program runs (with a trailing
   // separator); empty when there is none.

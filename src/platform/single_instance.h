@@ -9,8 +9,9 @@ namespace trombix {
 class SingleInstance {
  public:
   // folder: where the lock and the socket live (with a trailing separator); name: the lock's
-  // identifier.
-  SingleInstance(const std::string& folder, const std::string& name);
+  // identifier. A later copy passes startup_id (the launcher's startup notification, empty
+  // for none) on to the first, so that the desktop lets it come to the front.
+  SingleInstance(const std::string& folder, const std::string& name, const std::string& startup_id = "");
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -21,6 +22,8 @@ class SingleInstance {
   // For the first copy: whether a later copy asked to bring the window to the front since the
   // last call. Never waits.
   bool raise_requested();
+  // The startup notification of the last copy that asked; empty when it had none.
+  const std::string& startup_id() const { return startup_id_; }
 
  private:
   std::string lock_path_;
@@ -28,6 +31,7 @@ class SingleInstance {
   int lock_fd_ = -1;
   int listen_fd_ = -1;
   bool first_ = true;
+  std::string startup_id_;
 };
 
 }  // namespace trombix

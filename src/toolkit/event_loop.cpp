@@ -1,6 +1,7 @@
 #include "toolkit/event_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
@@ -21,6 +22,7 @@ void EventLoop::remove_timer(Timer* timer) {
 }
 
 void EventLoop::remove_window(Window* window) {
+  if (modal_ == window) modal_ = nullptr;
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
@@ -40,14 +42,24 @@ void EventLoop::pump() {
 void EventLoop::dispatch(const Event& event) {
   switch (event.type) {
     case EventType::WindowMinimized:
-      if (on_minimize) on_minimize();
+      // Each window of the application reports it; the application is minimised once.
+      if (!std::exchange(minimized_, true) && on_minimize) on_minimize();
       break;
     case EventType::WindowRestored:
-      if (on_restore) on_restore();
+      if (std::exchange(minimized_, false) && on_restore) on_restore();
       break;
     case EventType::Quit:
       if (on_quit) on_quit();
       return;
+    case EventType::PointerDown:
+    case EventType::PointerUp:
+    case EventType::PointerMove:
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::TextInput:
+    case EventType::MoveStarted:
+      if (modal_ && modal_->id() != event.window) return;
+      break;
     default:
       break;
   }

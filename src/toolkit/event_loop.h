@@ -50,7 +50,13 @@ class EventLoop {
   // An event the toolkit makes itself; it is handled at the next pump, not this one.
   void post(const Event& event);
 
-  // Called on the application's minimise and restore.
+  // While a modal window stands, pointer and key input to every other window is dropped;
+  // their timers and painting go on. Null when none stands.
+  Window* modal() const { return modal_; }
+  void set_modal(Window* window) { modal_ = window; }
+
+  // Called once on the application's minimise and once on its restore, however many of its
+  // windows report them.
   std::function<void()> on_minimize;
   std::function<void()> on_restore;
   // Called for a Quit event (a signal, the session ending).
@@ -78,6 +84,8 @@ class EventLoop {
   std::vector<Window*> windows_;
   std::deque<Event> posted_;
   std::uint64_t next_sequence_ = 0;
+  bool minimized_ = false;
+  Window* modal_ = nullptr;
 };
 
 }  // namespace trombix

@@ -1,6 +1,7 @@
 #include "toolkit/window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
@@ -50,9 +51,15 @@ Window::Window(EventLoop& loop, const WindowOptions& options)
   root_->bounds_ = Rect::from_size(0, 0, options.size.width, options.size.height);
   invalidate();
   loop_.add_window(this);
+  native_->set_move_test([this](Point client) {
+    // Behind a modal window a press is not ours to hand on.
+    if (loop_.modal() && loop_.modal() != this) return false;
+    return press_moves_window(client);
+  });
 }
 
 Window::~Window() {
+  native_->set_move_test(nullptr);
   loop_.remove_window(this);
   native_->confine_pointer(std::nullopt);
 }
@@ -146,7 +153,51 @@ Point Window::pointer_position() const {
 
 void Window::begin_move() {
   if (native_->begin_move(MouseButton::Left)) return;
-  follow_ = Follow{loop_.platform().pointer_position(), native_->position(), std::nullopt};
+  const Point at = native_->position();
+  follow_ = Follow{loop_.platform().pointer_position(), at};
+  wm_move_ = false;
+  move_from_ = at;
+  move_seen_ = at;
+  move_stepped_ = false;
+}
+
+void Window::track_move() {
+  if (!moving()) return;
+  // The button's state is asked of the system: a window manager that moves the window takes
+  // the release, and none reaches us.
+  if (!loop_.platform().left_button_held()) {
+    if (wm_move_) {
+      const Point at = native_->position();
+      if (at != move_seen_) {
+        if (!std::exchange(move_stepped_, true)) on_moving(move_from_);
+        move_seen_ = at;
+        on_moved(at);
+      }
+    }
+    end_move();
+    return;
+  }
+  if (follow_) {
+    const Point now = loop_.platform().pointer_position();
+    const Point target{follow_->window_start.x + now.x - follow_->pointer_start.x,
+                       follow_->window_start.y + now.y - follow_->pointer_start.y};
+    if (target == move_seen_) return;
+    if (!std::exchange(move_stepped_, true)) on_moving(move_from_);
+    move_seen_ = target;
+    native_->set_position(target);  // the moved notice follows
+    return;
+  }
+  // Not every window manager reports the steps of its move: look where the window is.
+  const Point at = native_->position();
+  if (at == move_seen_) return;
+  if (!std::exchange(move_stepped_, true)) on_moving(move_from_);
+  move_seen_ = at;
+  on_moved(at);
+}
+
+void Window::end_move() {
+  follow_.reset();
+  wm_move_ = false;
 }
 
 void Window::warp_pointer(Point client) {
@@ -207,7 +258,20 @@ void Window::handle_event(const Event& event) {
       route_key(event);
       break;
     case EventType::CloseRequest: close(); break;
-    case EventType::WindowMoved: on_moved(event.pos); break;
+    case EventType::WindowMoved:
+      if (moving() && event.pos != move_from_ && !std::exchange(move_stepped_, true)) on_moving(move_from_);
+      if (wm_move_) move_seen_ = event.pos;
+      on_moved(event.pos);
+      break;
+    case EventType::MoveStarted:
+      // The window manager took the press: nothing of ours holds the pointer any more.
+      release_capture();
+      follow_.reset();
+      wm_move_ = true;
+      move_from_ = native_->position();
+      move_seen_ = move_from_;
+      move_stepped_ = false;
+      break;
     case EventType::Exposed: mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); break;
     default: break;
   }
@@ -216,13 +280,7 @@ void Window::handle_event(const Event& event) {
 void Window::route_pointer(const Event& event) {
   if (follow_) {
     // The window follows the pointer; nothing else sees it until the release.
-    if (event.type == EventType::PointerUp) {
-      follow_.reset();
-    } else if (event.type == EventType::PointerMove) {
-      const Point now = loop_.platform().pointer_position();
-      follow_->target = Point{follow_->window_start.x + now.x - follow_->pointer_start.x,
-                              follow_->window_start.y + now.y - follow_->pointer_start.y};
-    }
+    if (event.type == EventType::PointerUp && event.button == MouseButton::Left) end_move();
     return;
   }
   const ShiftState shift = shift_of(event);
@@ -307,10 +365,11 @@ void Window::route_key(const Event& event) {
 
 void Window::paint_pending() {
   // At most one move of the system window per pump: the window manager answers each.
-  if (follow_ && follow_->target) {
-    native_->set_position(*follow_->target);
-    follow_->target.reset();
-  }
+  track_move();
+  update();
+}
+
+void Window::update() {
   if (!invalid_.empty()) {
     const Rect area = invalid_;
     invalid_ = Rect{};

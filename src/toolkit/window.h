@@ -73,10 +73,12 @@ class Window {
   void capture_window();
   void release_capture();
   bool window_captured() const { return window_capture_; }
-  // Moves the window with the pointer until the button is released: through the window
-  // manager where it can, else by following the pointer (one move per pump).
+  // Moves the window with the pointer until the left button is released, by following the
+  // pointer (one move per pump), unless the system takes the move.
   void begin_move();
-  bool moving() const { return follow_.has_value(); }
+  // The window moves with the pointer: the window manager took a press (see
+  // press_moves_window), or the window follows the pointer itself.
+  bool moving() const { return follow_.has_value() || wm_move_; }
 
   // The pointer in client coordinates, and moving it there.
   Point pointer_position() const;
@@ -109,6 +111,9 @@ class Window {
 
   // Called with every pump that has something to show.
   void paint_pending();
+  // Repaints what is invalid and presents it now, without waiting for the pump: for a change
+  // the player must see while a handler still runs (a button going down before its sound).
+  void update();
 
  protected:
   // Draws the area (client coordinates) of the window into the back buffer: the colour, then
@@ -117,6 +122,13 @@ class Window {
   virtual bool close_query() { return true; }
   virtual void on_close() {}
   virtual void on_moved(Point /*screen*/) {}
+  // A move with the pointer is about to take the window away from where it stood (screen):
+  // called once per move, at its first step; a press that does not move the window gives none.
+  virtual void on_moving(Point /*from*/) {}
+  // Whether a left press at that point of the client area starts a move of the window with
+  // the pointer. Asked before the press is delivered, so that a window manager can take the
+  // press and its release; it must answer from the current state alone and change nothing.
+  virtual bool press_moves_window(Point /*client*/) const { return false; }
   // Pointer events that no element takes.
   virtual void pointer_down(const Event& /*event*/) {}
   virtual void pointer_move(const Event& /*event*/) {}
@@ -131,6 +143,10 @@ class Window {
   void route_key(const Event& event);
   void update_hover(Element* under);
   void show_cursor_for(Element* under);
+  // Once per pump while the window moves with the pointer: takes the step the pointer asks for
+  // or reports the one the window manager made, and ends the move once the button is up.
+  void track_move();
+  void end_move();
 
   EventLoop& loop_;
   std::unique_ptr<PlatformWindow> native_;
@@ -154,9 +170,12 @@ class Window {
   struct Follow {
     Point pointer_start;  // screen
     Point window_start;
-    std::optional<Point> target;
   };
   std::optional<Follow> follow_;
+  bool wm_move_ = false;
+  Point move_from_;       // where the window stood when the move began
+  Point move_seen_;       // where the last pump found it
+  bool move_stepped_ = false;
   bool synthetic_move_pending_ = false;
   bool in_synthetic_move_ = false;
 };

@@ -98,6 +98,12 @@ class TForm1 : public Window {
   void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
   // Starts the interactive move of the machine; its companions follow its moves.
   void dragwindow();
+  // A move of the machine (or of a companion leading it) takes its first step; the machine
+  // stood at from.
+  void movingnotice(Point from);
+  // Whether a left press at that point of the machine starts its move, as its press handlers
+  // would decide now.
+  bool pressmoves(Point client) const;
   // A move of the machine has begun and not yet been seen to end at a new place.
   bool movewatch = false;
   int moveleft = 0, movetop = 0;
@@ -185,6 +191,8 @@ class TForm1 : public Window {
   bool close_query() override;
   void on_close() override;
   void on_moved(Point screen) override;
+  void on_moving(Point from) override { movingnotice(from); }
+  bool press_moves_window(Point client) const override { return pressmoves(client); }
   void handle_event(const Event& event) override;
 
  private:

@@ -23,12 +23,17 @@ void TForm1::listeClick() {
 
 void TForm1::dragwindow() {
   release_capture();
+  begin_move();
+}
+
+// Only a move that really takes the machine away is watched: a still press leaves the focus
+// alone.
+void TForm1::movingnotice(Point from) {
   if (visible() && !movewatch) {
     movewatch = true;
-    moveleft = position().x;
-    movetop = position().y;
+    moveleft = from.x;
+    movetop = from.y;
   }
-  begin_move();
 }
 
 // After a move, the first pointer movement over the machine gives the name field of the
@@ -45,11 +50,12 @@ void TForm1::handle_event(const Event& event) {
   Window::handle_event(event);
 }
 
-// The companion windows follow every move of the machine, shown or not.
+// The companion windows follow every move of the machine, shown or not; one that the window
+// manager is moving leads, and the machine follows it instead.
 void TForm1::on_moved(Point) {
   if (!visible()) return;
-  if (Form2) Form2->posi();
-  if (Form3) Form3->posi();
+  if (Form2 && !Form2->moving()) Form2->posi();
+  if (Form3 && !Form3->moving()) Form3->posi();
 }
 
 void TForm1::ausClick() {

@@ -36,6 +36,20 @@ void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
   kursor();
 }
 
+bool TForm1::pressmoves(Point client) const {
+  if (!alle3()) return false;
+  const Element* under = element_at(client);
+  for (const Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
+    if (under == bg) return true;
+  }
+  if (under != &hebel) return false;
+  // The lever's ground, where the pull is refused (druck).
+  const bool pull = m.leverready && !m.gameover && !Panel1.visible() && hebel.cursor() == kHand;
+  const Point p = hebel.from_window(client);
+  const Color c = hebel.picture().contains(p.x, p.y) ? hebel.picture().pixel(p.x, p.y) : 0xFFFFFFFFu;
+  return !pull && m.leverready && green_of(c) > red_of(c) && green_of(c) > blue_of(c);
+}
+
 void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
   if (button != MouseButton::Left || !alle3()) return;
   dragwindow();

@@ -41,9 +41,78 @@ wait_exit() {
 # (killed and cleaned up at exit), id (the window) and X, Y, WIDTH, HEIGHT (its geometry).
 start_game() {
   home=$(mktemp -d)
-  trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+  trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"; stop_own_display' EXIT
   HOME=$home XDG_DATA_HOME=$home/data "$1" 2>"$home/stderr" &
   pid=$!
   id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
+  # Mapped is not yet placed and painted: give the window manager and the program a moment.
+  sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$id")"
 }
+
+# Runs the rest of the script on an X server of its own with the window manager $1: openbox,
+# xfwm4 or none. Sets DISPLAY; the server and the window manager stop at exit.
+own_display() {
+  local wm=$1 file
+  file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  own_xvfb=$!
+  for _ in $(seq 1 100); do [ -s "$file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -d '[:space:]' <"$file")"
+  rm -f "$file"
+  [ "$DISPLAY" != ":" ] || die "Xvfb did not start"
+  # A session of its own: the one-copy lock lives in the runtime folder.
+  own_runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$own_runtime
+  own_wm=""
+  case "$wm" in
+    openbox) openbox --sm-disable >/dev/null 2>&1 & own_wm=$! ;;
+    # xfwm4 keeps its settings in xfconf, which needs a session bus: one of its own, ended
+    # with it (and no accessibility bus beside it).
+    xfwm4)
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || die "no session bus for xfwm4"
+      export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+      own_bus=$(sed -n 2p <<<"$bus")
+      NO_AT_BRIDGE=1 xfwm4 --compositor=off >/dev/null 2>&1 &
+      own_wm=$!
+      ;;
+    none) ;;
+    *) die "unknown window manager $wm" ;;
+  esac
+  if [ -n "$own_wm" ]; then
+    for _ in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+}
+
+# Stops what own_display started.
+stop_own_display() {
+  [ -n "${own_wm:-}" ] && kill "$own_wm" 2>/dev/null || true
+  [ -n "${own_xvfb:-}" ] && kill "$own_xvfb" 2>/dev/null || true
+  [ -n "${own_bus:-}" ] && kill "$own_bus" 2>/dev/null || true
+  [ -n "${own_runtime:-}" ] && rm -rf "$own_runtime" || true
+}
+
+# Reads the geometry of the window $1 into X, Y, WIDTH, HEIGHT.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# A player's drag: press at the screen point ($1, $2), move by ($3, $4) in steps, release.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 i
+  xdotool mousemove "$x" "$y"; sleep 0.1
+  xdotool mousedown 1; sleep 0.1
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5)); sleep 0.05
+  done
+  # The last step must be taken before the release, also on a busy machine.
+  sleep 0.3
+  xdotool mouseup 1; sleep 0.3
+}
+
+# Screenshot of the client rectangle ($2, $3, $4 x $5) of the window at (X, Y) into $home/$1.png.
+shot() { import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$home/$1.png"; }
+# Whether two screenshots differ.
+differ() { [ "$(compare -metric AE "$home/$1.png" "$home/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }

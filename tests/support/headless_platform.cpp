@@ -64,10 +64,40 @@ void HeadlessPlatform::set_now(std::uint64_t t_us) {
   now_us_ = t_us;
 }
 
+bool HeadlessPlatform::wm_takes(Event& event) {
+  for (auto& [id, w] : windows_) {
+    if (!w->wm_drag_) continue;
+    // While it moves a window the window manager has the pointer: nothing reaches the program.
+    if (event.type == EventType::PointerMove) {
+      w->position_ = Point{w->wm_drag_->window_start.x + pointer_.x - w->wm_drag_->pointer_start.x,
+                           w->wm_drag_->window_start.y + pointer_.y - w->wm_drag_->pointer_start.y};
+    } else if (event.type == EventType::PointerUp && event.button == MouseButton::Left) {
+      w->wm_drag_.reset();
+    }
+    return true;
+  }
+  if (event.type != EventType::PointerDown || event.button != MouseButton::Left) return false;
+  HeadlessWindow* w = window(event.window);
+  if (!w || !w->wm_moves_ || !w->move_test_ || !w->move_test_(event.pos)) return false;
+  w->wm_drag_ = HeadlessWindow::Drag{pointer_, w->position_};
+  ++w->move_requests_;
+  event = Event{};
+  event.type = EventType::MoveStarted;
+  event.window = w->id_;
+  return false;
+}
+
 bool HeadlessPlatform::poll_event(Event& event) {
-  if (queue_.empty() || queue_.front().at_us > now_us_) return false;
-  event = queue_.front().event;
-  queue_.pop_front();
+  while (true) {
+    if (queue_.empty() || queue_.front().at_us > now_us_) return false;
+    event = queue_.front().event;
+    queue_.pop_front();
+    if (!pointer_input(event)) return true;
+    if (!wm_takes(event)) return true;
+  }
+}
+
+bool HeadlessPlatform::pointer_input(Event& event) {
   if (event.type == EventType::PointerDown || event.type == EventType::PointerUp ||
       event.type == EventType::PointerMove) {
     if (HeadlessWindow* w = window(event.window)) {
@@ -78,8 +108,9 @@ bool HeadlessPlatform::poll_event(Event& event) {
       if (event.type == EventType::PointerUp) left_held_ = false;
     }
     event.left_held = left_held_;
+    return true;
   }
-  return true;
+  return false;
 }
 
 void HeadlessPlatform::wait_event(int timeout_ms) {

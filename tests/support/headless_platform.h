@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -60,6 +62,12 @@ class HeadlessWindow : public PlatformWindow {
   void minimize() override { minimized_ = true; }
   void restore() override { minimized_ = false; }
   void raise() override { ++raise_count_; }
+  void activate(const std::string& startup_id) override {
+    ++raise_count_;
+    activations_.push_back(startup_id);
+  }
+  // The startup ids of every activation, in order.
+  const std::vector<std::string>& activations() const { return activations_; }
   void present(const Bitmap& back_buffer, const Rect& area) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
@@ -68,8 +76,13 @@ class HeadlessWindow : public PlatformWindow {
     return wm_moves_;
   }
   // Whether a window manager takes the move requests; without one the toolkit follows the
-  // pointer itself.
+  // pointer itself. With one, a left press that the window's move test claims starts the
+  // window manager's move: the window gets MoveStarted instead, follows the pointer's moves
+  // without reporting them, and the release ends the move unseen.
   void set_wm_moves(bool on) { wm_moves_ = on; }
+  void set_move_test(std::function<bool(Point client)> test) override { move_test_ = std::move(test); }
+  // Whether the window manager is moving this window now.
+  bool wm_moving() const { return wm_drag_.has_value(); }
   void focus() override;
   int move_requests() const { return move_requests_; }
   std::optional<Rect> confinement() const { return confinement_; }
@@ -82,6 +95,7 @@ class HeadlessWindow : public PlatformWindow {
   const WindowOptions& options() const { return options_; }
 
  private:
+  friend class HeadlessPlatform;
   HeadlessPlatform& platform_;
   WindowId id_;
   WindowOptions options_;
@@ -97,6 +111,13 @@ class HeadlessWindow : public PlatformWindow {
   int move_requests_ = 0;
   bool wm_moves_ = true;
   Bitmap screen_;
+  std::function<bool(Point)> move_test_;
+  std::vector<std::string> activations_;
+  struct Drag {
+    Point pointer_start;
+    Point window_start;
+  };
+  std::optional<Drag> wm_drag_;
 };
 
 // The platform for tests: a virtual clock that only waits and sleeps move on, input that the
@@ -122,9 +143,6 @@ class HeadlessPlatform : public Platform {
   RecordingSound& sound() override { return sound_; }
   // A private temporary folder of this platform, removed with it.
   std::optional<std::string> runtime_folder() override;
-  void show_error(const std::string& message) override { errors.push_back(message); }
-  // The error boxes shown, in order.
-  std::vector<std::string> errors;
   // The clipboard and the primary selection, kept here so tests can fill and read them.
   void set_clipboard_text(const std::string& utf8) override { clipboard = utf8; }
   std::string clipboard_text() override { return clipboard; }
@@ -173,6 +191,10 @@ class HeadlessPlatform : public Platform {
     Event event;
   };
   void set_now(std::uint64_t t_us);
+  // The window manager's side of a move with the pointer; true when it takes the event.
+  bool wm_takes(Event& event);
+  // Follows pointer input with the pointer and the left button; false for other events.
+  bool pointer_input(Event& event);
   void pointer_event(EventType type, WindowId window, Point client, MouseButton button, int delay_ms);
 
   std::uint64_t now_us_;

@@ -59,7 +59,8 @@ class SdlWindow : public PlatformWindow {
       placed_ = screen;
       return;
     }
-    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    if (screen == position()) return;
+    move_to(screen);
   }
   Point position() const override {
     if (!visible() && placed_) return *placed_;
@@ -70,7 +71,7 @@ class SdlWindow : public PlatformWindow {
   void show() override {
     SDL_ShowWindow(window_);
     if (placed_) {
-      SDL_SetWindowPosition(window_, placed_->x, placed_->y);
+      move_to(*placed_);
       placed_.reset();
     }
   }
@@ -79,6 +80,9 @@ class SdlWindow : public PlatformWindow {
   void minimize() override { SDL_MinimizeWindow(window_); }
   void restore() override { SDL_RestoreWindow(window_); }
   void raise() override { SDL_RaiseWindow(window_); }
+  void activate(const std::string& startup_id) override {
+    if (!x11::activate(window_, startup_id)) SDL_RaiseWindow(window_);
+  }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
   void present(const Bitmap& back_buffer, const Rect& area) override {
@@ -97,7 +101,15 @@ class SdlWindow : public PlatformWindow {
     SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
 
-  bool begin_move(MouseButton) override { return x11::begin_move(window_); }
+  // The window manager's moves start from the press itself, through the hit test: only then
+  // does SDL know that the window manager takes the press and its release. A press that
+  // reached the program is followed by the toolkit.
+  bool begin_move(MouseButton) override { return false; }
+
+  void set_move_test(std::function<bool(Point client)> test) override {
+    move_test_ = std::move(test);
+    SDL_SetWindowHitTest(window_, move_test_ ? &SdlWindow::hit_test : nullptr, this);
+  }
 
   void confine_pointer(std::optional<Rect> client_rect) override {
     if (client_rect) {
@@ -115,6 +127,32 @@ class SdlWindow : public PlatformWindow {
  private:
   void set_x11_name(const std::string& title) { x11::set_window_name(window_, title); }
 
+  // SDL asks this on a left press. Where no window manager takes the move the press stays an
+  // ordinary press, and the toolkit moves the window itself.
+  static SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* area, void* data) {
+    auto* self = static_cast<SdlWindow*>(data);
+    if (!self->move_test_ || !self->move_test_(Point{area->x, area->y})) return SDL_HITTEST_NORMAL;
+    if (!x11::wm_moves_windows(self->window_)) return SDL_HITTEST_NORMAL;
+    self->sync_sdl_position();
+    return SDL_HITTEST_DRAGGABLE;
+  }
+
+  // SDL tells the window manager where the move starts from its own idea of the window's
+  // place, which a reparenting window manager can leave wrong after mapping (seen doubled for
+  // a borderless window); the window would jump by the error at the first step.
+  void sync_sdl_position() {
+    Point real;
+    if (!x11::window_position(window_, real.x, real.y)) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (x != real.x || y != real.y) SDL_SetWindowPosition(window_, real.x, real.y);
+  }
+
+  // Without waiting for the window manager's answer, which SDL_SetWindowPosition does.
+  void move_to(Point screen) {
+    if (!x11::move_window(window_, screen.x, screen.y)) SDL_SetWindowPosition(window_, screen.x, screen.y);
+  }
+
   // The program's icon for the taskbar and the window manager; none when it is missing.
   void set_icon(std::string_view resource) {
     if (SDL_Surface* icon = load_surface(resource)) {
@@ -127,6 +165,7 @@ class SdlWindow : public PlatformWindow {
   SDL_Window* window_ = nullptr;
   Size size_;
   std::optional<Point> placed_;
+  std::function<bool(Point)> move_test_;
 };
 
 MouseButton to_button(Uint8 b) {
@@ -166,9 +205,12 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A game played with the mouse alone leaves the screen saver and blanking to the desktop.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
   }
+  SDL_EnableScreenSaver();
   // Sound only once there is a display to play for.
   sound_ = make_sdl_sound();
 }
@@ -233,6 +275,7 @@ bool SdlPlatform::poll_event(Event& out) {
             out.type = EventType::WindowMoved;
             out.pos = Point{e.window.data1, e.window.data2};
             return true;
+          case SDL_WINDOWEVENT_HIT_TEST: out.type = EventType::MoveStarted; return true;
           case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::WindowMinimized; return true;
           case SDL_WINDOWEVENT_RESTORED: out.type = EventType::WindowRestored; return true;
           case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::Exposed; return true;

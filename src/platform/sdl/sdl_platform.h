@@ -36,7 +36,6 @@ class SdlPlatform : public Platform {
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   SoundDevice& sound() override { return *sound_; }
   std::optional<std::string> runtime_folder() override { return runtime_dir(); }
-  void show_error(const std::string& message) override;
   void set_clipboard_text(const std::string& utf8) override;
   std::string clipboard_text() override;
   void set_primary_selection(const std::string& utf8) override;

@@ -6,6 +6,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace trombix::x11 {
 
 void set_window_name(SDL_Window* window, const std::string& utf8_title) {
@@ -50,32 +54,21 @@ bool supported(Display* display, ::Window root, const char* hint) {
 
 }  // namespace
 
-bool begin_move(SDL_Window* window) {
+bool wm_moves_windows(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   Display* display = info.info.x11.display;
-  const ::Window root = DefaultRootWindow(display);
-  if (!supported(display, root, "_NET_WM_MOVERESIZE")) return false;
-  ::Window root_return, child;
-  int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
-  unsigned int mask = 0;
-  XQueryPointer(display, root, &root_return, &child, &root_x, &root_y, &win_x, &win_y, &mask);
-  // The press gave us the pointer; the window manager can only take it over once it is free.
-  XUngrabPointer(display, CurrentTime);
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = info.info.x11.window;
-  ev.xclient.message_type = XInternAtom(display, "_NET_WM_MOVERESIZE", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = root_x;
-  ev.xclient.data.l[1] = root_y;
-  ev.xclient.data.l[2] = 8;  // move
-  ev.xclient.data.l[3] = 1;  // with the left button
-  ev.xclient.data.l[4] = 1;  // asked for by an application
-  const bool sent = XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev) != 0;
-  XFlush(display);
-  return sent;
+  return supported(display, DefaultRootWindow(display), "_NET_WM_MOVERESIZE");
+}
+
+bool move_window(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+  XFlush(info.info.x11.display);
+  return true;
 }
 
 }  // namespace trombix::x11
@@ -108,6 +101,86 @@ bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held) {
     return false;
   }
   left_held = (mask & Button1Mask) != 0;
+  return true;
+}
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+namespace {
+
+// The time the launcher put into the id ("..._TIME<server time>"), 0 without one.
+unsigned long startup_time(const std::string& id) {
+  const std::size_t at = id.rfind("_TIME");
+  if (at == std::string::npos) return 0;
+  return std::strtoul(id.c_str() + at + 5, nullptr, 10);
+}
+
+unsigned long user_time(Display* display, ::Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long time = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    if (count == 1 && format == 32) time = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  return time;
+}
+
+// Ends the launcher's startup notification: the "remove" message of the startup notification
+// protocol, sent to the root window in pieces of 20 bytes.
+void end_startup(Display* display, ::Window window, const std::string& id) {
+  std::string message = "remove: ID=";
+  for (const char c : id) {
+    if (c == ' ' || c == '"' || c == '\\') message += '\\';
+    message += c;
+  }
+  message += '\0';
+  const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+  const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+  for (std::size_t at = 0; at < message.size(); at += 20) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = at == 0 ? begin : more;
+    ev.xclient.format = 8;
+    std::memcpy(ev.xclient.data.b, message.data() + at, std::min<std::size_t>(20, message.size() - at));
+    XSendEvent(display, DefaultRootWindow(display), False, PropertyChangeMask, &ev);
+  }
+}
+
+}  // namespace
+
+bool activate(SDL_Window* window, const std::string& startup_id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const ::Window xwindow = info.info.x11.window;
+  unsigned long time = startup_time(startup_id);
+  if (!startup_id.empty()) {
+    XChangeProperty(display, xwindow, XInternAtom(display, "_NET_STARTUP_ID", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(startup_id.data()), static_cast<int>(startup_id.size()));
+  }
+  if (time == 0) time = user_time(display, xwindow);
+  XRaiseWindow(display, xwindow);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = xwindow;
+  ev.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 1;  // asked for by an application
+  ev.xclient.data.l[1] = static_cast<long>(time);
+  ev.xclient.data.l[2] = 0;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  if (!startup_id.empty()) end_startup(display, xwindow, startup_id);
+  XFlush(display);
   return true;
 }
 

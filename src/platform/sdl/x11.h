@@ -16,9 +16,13 @@ void set_window_name(SDL_Window* window, const std::string& utf8_title);
 
 namespace trombix::x11 {
 
-// Asks the window manager to move the window with the pointer, as a drag of its title bar
-// with the left button would (_NET_WM_MOVERESIZE). Returns false where that is not possible.
-bool begin_move(SDL_Window* window);
+// Whether the running window manager moves windows with the pointer on request
+// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED).
+bool wm_moves_windows(SDL_Window* window);
+
+// Moves the window's client origin to (x, y) on the screen without waiting for the window
+// manager: SDL_SetWindowPosition waits up to 100 ms for the server's answer.
+bool move_window(SDL_Window* window, int x, int y);
 
 }  // namespace trombix::x11
 
@@ -35,5 +39,15 @@ namespace trombix::x11 {
 // The pointer's screen position and whether the left button is down, asked of the X server
 // through the display of the window. SDL's own answer is cached and can be stale.
 bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held);
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Brings the window to the front with the focus as the user's request (_NET_ACTIVE_WINDOW from
+// an application), with the time of that request: taken from the startup notification id's
+// "_TIME" part, else the user's last input in the program (_NET_WM_USER_TIME). With an id it
+// is also stored on the window (_NET_STARTUP_ID) and the launcher's notification is ended.
+bool activate(SDL_Window* window, const std::string& startup_id);
 
 }  // namespace trombix::x11

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "controls/pictbtn.h"
+#include "toolkit/label.h"
+#include "toolkit/window.h"
+
+namespace trombix {
+
+// The box that tells the player of a failure: the message and an OK button on the felt of
+// the machine, centred over the window that raised it. It is modal the way a desktop's
+// message box is: while it stands, the other windows take no input, but their timers, effects
+// and painting go on. OK, Enter or the window manager's close end it.
+class ErrorBox : public Window {
+ public:
+  ErrorBox(Window& owner, const std::string& message);
+
+  // Shows the box and handles events until it is closed.
+  void run();
+  const std::string& message() const { return text.text(); }
+  bool done() const { return done_; }
+
+  Label text;
+  TPictBtn ok;
+
+ protected:
+  void paint(Bitmap& target, const Rect& area) override;
+  bool close_query() override;
+
+ private:
+  Window& owner_;
+  bool done_ = false;
+};
+
+}  // namespace trombix
