@@ -7,6 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 wm=${2:-openbox}
+look=$3
+# The amounts on the screen and those look draws are written alike.
+export LC_ALL=en_US.UTF-8
 own_display "$wm"
 
 # The knob of the lever, the reels, the stop buttons and the balance, in client coordinates.
@@ -19,22 +22,25 @@ pull_once() {
   xdotool click 1
   sleep 0.6
 }
-# What the player sees of one pull: the reels turn, the stop buttons light up, the balance
-# shows less than before.
+# The whole client area of the machine into $home/$1.ppm, for look to check.
+client_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "$home/$1.ppm"; }
+# What the player sees of the first pull of a game: the reels turn, the stop buttons show
+# their live picture, and the balance reads 2,500 less than the 500,000 of the start.
 expect_pull() {
   local what=$1
   shot reels1 50 222 554 119
   sleep 0.1
   shot reels2 50 222 554 119
   differ reels1 reels2 || die "$what: one click on the knob did not pull (the reels stand)"
-  shot stops 100 384 460 60
-  differ stops stops0 || die "$what: the stop buttons did not turn live"
-  shot balance 430 108 190 50
-  differ balance balance0 || die "$what: the balance did not change"
+  client_shot pulled
+  "$look" live-stops "$home/pulled.ppm" || die "$what: the stop buttons did not turn live"
+  "$look" display 497500 "$home/pulled.ppm" || die "$what: the balance did not drop by 2,500"
 }
+# Before the pull the machine shows the start's balance and the stop buttons are not live.
 resting_look() {
-  shot stops0 100 384 460 60
-  shot balance0 430 108 190 50
+  client_shot start
+  "$look" display 500000 "$home/start.ppm" || die "the game did not start with 500,000"
+  ! "$look" live-stops "$home/start.ppm" 2>/dev/null || die "the stop buttons are live before any pull"
 }
 # Moves the machine by its felt and checks that it went where the pointer took it.
 drag_machine() {
