@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "window/imageops.h"
 
 namespace trombix {

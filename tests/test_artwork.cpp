@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/color.h"
+#include "base/bitmap.h"
+#include "base/color.h"
 
 namespace trombix {
 namespace {

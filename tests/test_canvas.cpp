@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "toolkit/canvas.h"
 
 namespace trombix {

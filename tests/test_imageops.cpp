@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/region.h"
 #include "window/imageops.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "toolkit/canvas.h"
-#include "toolkit/color.h"
+#include "base/color.h"
 #include "toolkit/element.h"
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

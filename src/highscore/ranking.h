@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "base/color.h"
 
 namespace trombix {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

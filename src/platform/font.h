@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/events.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 
 namespace trombix {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "platform/font.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/color.h"
-#include "toolkit/geometry.h"
+#include "base/bitmap.h"
+#include "base/color.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/events.h"
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "toolkit/bitmap.h"
-#include "toolkit/color.h"
+#include "base/bitmap.h"
+#include "base/color.h"
 #include "toolkit/element.h"
 
 namespace trombix {

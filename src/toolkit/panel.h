@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "toolkit/color.h"
+#include "base/color.h"
 #include "toolkit/element.h"
 #include "toolkit/region.h"
 

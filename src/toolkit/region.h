@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

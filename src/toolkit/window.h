@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/color.h"
+#include "base/bitmap.h"
+#include "base/color.h"
 #include "toolkit/element.h"
-#include "toolkit/geometry.h"
+#include "base/geometry.h"
 
 namespace trombix {
 

@@ -8,7 +8,7 @@
 #include "controls/pictbtn.h"
 #include "core/machine.h"
 #include "sound/sound.h"
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 #include "toolkit/canvas.h"
-#include "toolkit/color.h"
+#include "base/color.h"
 #include "toolkit/region.h"
 
 namespace trombix {

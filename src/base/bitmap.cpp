@@ -1,4 +1,4 @@
-#include "toolkit/bitmap.h"
+#include "base/bitmap.h"
 
 #include <stdexcept>
 

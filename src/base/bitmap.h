@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "base/color.h"
 
 namespace trombix {
 
