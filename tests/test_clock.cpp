@@ -179,7 +179,7 @@ TEST_F(ClockTest, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
   EXPECT_TRUE(f.winner.visible());
   EXPECT_EQ(shown(), at_booking);  // the clock stood from the booking on
   d.run(3000);
-  EXPECT_EQ(f.wincount, 15);
+  EXPECT_EQ(f.m.wincount, 15);
   EXPECT_TRUE(d.form2->visible());
   EXPECT_FALSE(d.form2->viewmode);
   EXPECT_FALSE(m.gameover);
@@ -218,8 +218,8 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   bool red = false;
   int ticks = 0;
   d.every_ms([&] {
-    if (f.wincount != ticks && f.wincount > 0) {
-      ticks = f.wincount;
+    if (f.m.wincount != ticks && f.m.wincount > 0) {
+      ticks = f.m.wincount;
       jumps.push_back(Point{f.Image6.left(), f.Image6.top()});
       at.push_back(d.loop.now_ms());
     }
@@ -247,7 +247,7 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
     EXPECT_GE(p.y, 60);
     EXPECT_LE(p.y, client.height - 41);
   }
-  EXPECT_EQ(f.wincount, 15);
+  EXPECT_EQ(f.m.wincount, 15);
   EXPECT_EQ(toggles, 8);
   EXPECT_FALSE(f.winn2.visible());  // 8 toggles end hidden
   EXPECT_FALSE(f.Image6.visible());

@@ -183,7 +183,7 @@ struct DisplayLog {
 Bitmap at_rest(std::int32_t balance) {
   MachineDriver d;
   d.m().balance = balance;
-  d.f().makesumme(kRedrawOnly);
+  d.f().game.makesumme(kRedrawOnly);
   return d.f().anzeige.picture();
 }
 
@@ -242,7 +242,7 @@ TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
       }
       MachineDriver d;
       d.m().balance = balance - 10000;
-      d.f().makesumme(10000);  // rolls to the balance and returns when the roll has ended
+      d.f().game.makesumme(10000);  // rolls to the balance and returns when the roll has ended
       EXPECT_EQ(d.f().anzeige.picture(), rest) << locale << " " << balance;
     }
   }
@@ -299,7 +299,7 @@ TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
     MachineDriver d;
     d.f().Label3.show();
     const std::size_t sounds = d.sounds().size();
-    EXPECT_FALSE(d.f().makesumme(v));
+    EXPECT_FALSE(d.f().game.makesumme(v));
     EXPECT_TRUE(d.f().Timer6.standing());
     EXPECT_FALSE(d.f().Label3.visible());
     EXPECT_EQ(d.f().anzeige.picture(), at_rest(500000));
@@ -308,7 +308,7 @@ TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
   MachineDriver d;
   d.m().gameover = true;
   const Bitmap before = d.f().anzeige.picture();
-  EXPECT_FALSE(d.f().makesumme(10000));
+  EXPECT_FALSE(d.f().game.makesumme(10000));
   EXPECT_EQ(d.m().balance, 500000);
   EXPECT_EQ(d.f().anzeige.picture(), before);
 }

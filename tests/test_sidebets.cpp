@@ -22,7 +22,7 @@ class SideBetsTest : public ::testing::Test {
     d.press(f.pb1, grab);
     d.settle();
     EXPECT_TRUE(f.Panel1.visible());
-    const Point at{to.x + f.grabx, to.y + f.graby};
+    const Point at{to.x + f.m.grab.x, to.y + f.m.grab.y};
     d.platform.move(f.id(), at);
     d.settle();
     return at;
@@ -46,12 +46,12 @@ TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   d.press(f.pb1, Point{80, 180});  // cell 1: fruit 2
   d.settle();
   EXPECT_TRUE(f.Panel1.visible());
-  EXPECT_EQ(f.dragfruit, 2);
+  EXPECT_EQ(f.m.dragfruit, 2);
   EXPECT_EQ(f.Panel1.bounds(), Rect::from_size(f.pb1.left() - 10, f.pb1.top() + 120 - 10, 160, 120));
   // The pointer moved 10 px up and left with the panel: the same picture point stays under it.
   EXPECT_EQ(f.pointer_position(), (Point{f.pb1.left() + 80 - 10, f.pb1.top() + 180 - 10}));
-  EXPECT_EQ(f.grabx, 80);
-  EXPECT_EQ(f.graby, 60);
+  EXPECT_EQ(f.m.grab.x, 80);
+  EXPECT_EQ(f.m.grab.y, 60);
   EXPECT_TRUE(d.platform.window(f.id())->confinement().has_value());
   EXPECT_EQ(d.effects().back(), "bell");
   // No second pick and no pull while the fruit is in the air.
@@ -89,7 +89,7 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
     x.press(g.pb1, Point{80, 60});
     x.settle();
     // The panel keeps 8 px from the edges; corners nearer are reached as near as allowed.
-    const Point at{c.corner.x + g.grabx, c.corner.y + g.graby};
+    const Point at{c.corner.x + g.m.grab.x, c.corner.y + g.m.grab.y};
     x.platform.move(g.id(), at);
     x.settle();
     ASSERT_EQ(g.Panel1.left(), std::max(c.corner.x, 8));
@@ -108,7 +108,7 @@ TEST_F(SideBetsTest, OnlyTheReleaseOfTheLiftingButtonDropsTheFruit) {
   d.platform.release(f.id(), at, MouseButton::Right);
   d.settle();
   EXPECT_TRUE(f.Panel1.visible());
-  EXPECT_TRUE(f.fruitdrag);
+  EXPECT_TRUE(f.m.fruitdrag);
   EXPECT_EQ(m.fieldbet[0], 0);
   EXPECT_EQ(d.count("ziel"), 0);
   drop(at);
@@ -124,7 +124,7 @@ TEST_F(SideBetsTest, OnlyTheReleaseOfTheLiftingButtonDropsTheFruit) {
 
 TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   drag_to(2, Point{247, 462});  // fruit 3 onto field 2
-  drop(Point{247 + f.grabx, 462 + f.graby});
+  drop(Point{247 + f.m.grab.x, 462 + f.m.grab.y});
   ASSERT_TRUE(f.innen2.visible());
   Bitmap fruit = load_picture("o3");
   higru(fruit);
@@ -132,7 +132,7 @@ TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   EXPECT_EQ(f.innen2.picture(), fruit);
   // A second fruit on the same field replaces the first.
   drag_to(0, Point{250, 470});
-  drop(Point{250 + f.grabx, 470 + f.graby});
+  drop(Point{250 + f.m.grab.x, 470 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[1], 1);
   EXPECT_EQ(d.count("ziel"), 2);
 }
@@ -157,12 +157,12 @@ TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
     // on the corrected axis.
     const Point p = f.pointer_position();
     if (c.pointer.x < 0 || c.pointer.x > client.width) {
-      EXPECT_EQ(p.x, before.x + f.grabx);
+      EXPECT_EQ(p.x, before.x + f.m.grab.x);
     }
     if (c.pointer.y < 0 || c.pointer.y > client.height) {
-      EXPECT_EQ(p.y, before.y + f.graby);
+      EXPECT_EQ(p.y, before.y + f.m.grab.y);
     }
-    d.platform.move(f.id(), Point{300 + f.grabx, 240 + f.graby});  // back to the middle
+    d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});  // back to the middle
     d.settle();
   }
 }
@@ -205,7 +205,7 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   }
   EXPECT_TRUE(same);
   drag_to(3, Point{444, 462});
-  drop(Point{444 + f.grabx, 462 + f.graby});
+  drop(Point{444 + f.m.grab.x, 462 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[2], 9);
   click(f.noben);  // disabled: nothing
   EXPECT_EQ(m.paletteoffset, 5);
@@ -217,7 +217,7 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
 TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
   d.rig(3, 5, 8);
   drag_to(2, Point{50, 462});  // fruit 3 onto field 1
-  drop(Point{50 + f.grabx, 462 + f.graby});
+  drop(Point{50 + f.m.grab.x, 462 + f.m.grab.y});
   ASSERT_EQ(m.fieldbet[0], 3);
   for (int spin = 1; spin <= 2; ++spin) {
     d.spin_and_stop();
@@ -227,7 +227,7 @@ TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
     EXPECT_EQ(m.balance, 500000 + spin * (50000 - 2500));
     EXPECT_TRUE(f.innen1.visible());
   }
-  f.nochmalClick();
+  f.game.nochmalClick();
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
   EXPECT_FALSE(f.innen1.visible());
   d.pull();
@@ -236,7 +236,7 @@ TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
 
 TEST_F(SideBetsTest, TheLossAbandonsAFruitInTheAir) {
   drag_to(2, Point{50, 462});  // fruit 3 onto field 1
-  drop(Point{50 + f.grabx, 462 + f.graby});
+  drop(Point{50 + f.m.grab.x, 462 + f.m.grab.y});
   ASSERT_EQ(m.fieldbet[0], 3);
   d.pull();
   d.finish_spin();
@@ -245,13 +245,13 @@ TEST_F(SideBetsTest, TheLossAbandonsAFruitInTheAir) {
   d.run(1000);
   EXPECT_TRUE(m.gameover);
   EXPECT_FALSE(f.Panel1.visible());
-  EXPECT_FALSE(f.fruitdrag);
+  EXPECT_FALSE(f.m.fruitdrag);
   EXPECT_FALSE(d.platform.window(f.id())->confinement().has_value());
   // The fruit in the air is placed nowhere; the bet already placed stays, only its picture goes.
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{3, 0, 0}));
   EXPECT_FALSE(f.innen1.visible());
   // A release of the abandoned drag places nothing either.
-  d.platform.release(f.id(), Point{300 + f.grabx, 462 + f.graby});
+  d.platform.release(f.id(), Point{300 + f.m.grab.x, 462 + f.m.grab.y});
   d.settle();
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{3, 0, 0}));
   d.run(5000);

@@ -77,7 +77,7 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
   const Case cases[] = {
       {"the shaft below row 54", [](MachineDriver& x) { x.move(x.f().hebel, x.shaft()); x.settle(); }, false},
       {"the arrow showing (no move before)", [](MachineDriver&) {}, true},
-      {"a fruit in the air", [](MachineDriver& x) { x.f().Panel1.show(); x.move(x.f().hebel, x.knob()); x.settle(); }, true},
+      {"a fruit in the air", [](MachineDriver& x) { x.m().fruitshown = true; x.f().Panel1.show(); x.move(x.f().hebel, x.knob()); x.settle(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

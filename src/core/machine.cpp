@@ -9,8 +9,8 @@ bool schon(const std::array<symbol, 11>& order, symbol a) {
   return false;
 }
 
-std::array<std::array<symbol, 11>, kReels> makeorders(Random& rng) {
-  std::array<std::array<symbol, 11>, kReels> o{};
+ReelOrders makeorders(Random& rng) {
+  ReelOrders o{};
   for (int i = 0; i < 10; ++i) o[0][i] = i + 1;
   o[0][10] = o[0][0];
   for (int i = 0; i < 5; ++i) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "core/random.h"
 
 namespace trombix {
@@ -17,6 +18,25 @@ inline constexpr std::int32_t kStake = -2500;
 // The booking that only redraws the balance.
 inline constexpr std::int32_t kRedrawOnly = 2147483647;
 
+// The stop mask: bits 0..2 are the reels that have a stop request. None while the player may
+// still stop them; all three once the automatic stop has come; 15 between spins.
+inline constexpr std::uint8_t kNoStops = 0;
+inline constexpr std::uint8_t kAllStopped = 7;
+inline constexpr std::uint8_t kBetweenSpins = 15;
+
+using ReelOrders = std::array<std::array<symbol, 11>, kReels>;
+
+// The machine's geometry as the rules need it, in client pixels.
+inline constexpr int kClientWidth = 899;
+inline constexpr int kClientHeight = 650;
+// The palette's top-left corner; each fruit cell is as large as a reel's window.
+inline constexpr int kPaletteLeft = 708;
+inline constexpr int kPaletteTop = 118;
+inline constexpr int kCellWidth = 160;
+inline constexpr int kCellHeight = 120;
+// The left edges of the bets on the three fields.
+inline constexpr std::array<int, kReels> kBetLeft{50, 247, 444};
+
 // The state of the one slot machine. Arrays are indexed by reel 0..2 (reel 1..3 of the
 // game's rules); reeldelay belongs to reels 2 and 3 and is kept for all three, reel 1's
 // entry staying 0.
@@ -27,7 +47,7 @@ struct Machine {
   bool leverready = true;
   bool leverdown = false;
   bool spindone = false;
-  std::uint8_t stopmask = 15;
+  std::uint8_t stopmask = kBetweenSpins;
   std::array<bool, kReels> stopheld{};
   std::array<std::int32_t, kReels> reelstep{15, 10, 12};
   std::array<std::int32_t, kReels> reelwrap{1185, 1190, 1188};
@@ -35,7 +55,9 @@ struct Machine {
   std::array<std::int32_t, kReels> reelbrake{};
   std::array<std::int32_t, kReels> reeldelay{};
   std::array<symbol, kReels> reelresult{};
-  std::array<std::array<symbol, 11>, kReels> reelorder{};
+  ReelOrders reelorder{};
+  // Each reel's timer interval; 0 while the reel rests.
+  std::array<int, kReels> reelinterval{};
   std::int32_t paletteoffset = 0;
   bool soundon = true;
   // When the game clock started, on the monotonic millisecond counter.
@@ -43,6 +65,30 @@ struct Machine {
   // The fruit bet on each field, 0 for none.
   std::array<symbol, kReels> fieldbet{};
   Random rng;
+
+  // The clock runs from the first pull of a game until the game ends.
+  bool clockrunning = false;
+  // The game is still on: neither won nor lost (the goal shows above the display).
+  bool playing = true;
+  // The lever shows up, ready for a pull.
+  bool levershown = true;
+  // GESCHAFFT shows: the game was won.
+  bool won = false;
+  // The gold bars of the win show (they blink while the win's star jumps).
+  bool winbars = false;
+  // The hand shows over the lever's knob: a press there pulls.
+  bool handshown = false;
+  // A fruit lifted from the palette is on the screen, in the air or gliding home.
+  bool fruitshown = false;
+  // The fruit in the air follows the pointer until the left button's release.
+  bool fruitdrag = false;
+  symbol dragfruit = 0;
+  Point fruitpos;  // the lifted fruit's top-left corner
+  int hometop = 0;  // the top of its palette cell
+  Point grab;       // the pointer's offset into the fruit
+  // The loss is under way (its own pump may serve a late clock tick).
+  bool losing = false;
+  int wincount = 0;  // the win's star jumps so far
 
   bool stopped(int k) const { return (stopmask >> k) & 1u; }
 };
@@ -52,7 +98,7 @@ bool schon(const std::array<symbol, 11>& order, symbol a);
 
 // The three reel orders: reel 1 in symbol order, reel 2 fruits interleaved with 6..10, reel 3
 // a fixed shuffle drawn from the generator seeded with 12345678. Entry 10 repeats entry 0.
-std::array<std::array<symbol, 11>, kReels> makeorders(Random& rng);
+ReelOrders makeorders(Random& rng);
 
 // One move of reel k by its step, wrapping past reelwrap to 0 (steps 3 to 7 of a reel tick).
 // interval is the reel timer's interval and grows by the reel's brake while the reel has a

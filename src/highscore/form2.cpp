@@ -213,7 +213,7 @@ void TForm2::FormShow() {
   nochmalwasvisible_ = form1_.nochmal.Visible();
   form1_.nochmal.SetVisible(false);
   posi();
-  form1_.hebel.hide();
+  form1_.game.setlever(Lever::hidden);
   ok.SetEnabled(false);
   Edit1.set_text("");
   entryrow = -1;
@@ -264,7 +264,7 @@ void TForm2::FormClose() {
     form1_.nochmal.SetVisible(true);
     form1_.hlp.show();
   } else if (pb2wasvisible_) {
-    if (form1_.mille.visible()) {
+    if (form1_.m.playing) {
       form1_.pb2.hide();
       form1_.noben.SetEnabled(m.paletteoffset <= 4 && !m.gameover);
       form1_.nunten.SetEnabled(m.paletteoffset >= 1 && !m.gameover);
@@ -272,7 +272,7 @@ void TForm2::FormClose() {
       form1_.nochmal.SetVisible(true);
     }
   }
-  form1_.hebel.set_visible(form1_.mille.visible());
+  form1_.game.setlever(form1_.m.playing ? Lever::up : Lever::hidden);
   form1_.invalidate();
 }
 

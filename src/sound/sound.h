@@ -2,27 +2,29 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine.h"
+#include "core/view.h"
 #include "platform/platform.h"
 
 namespace trombix {
 
-// Play modes of an effect: 0 waits until it has ended, 1 returns at once.
+// Play modes of an effect: kPlayAndWait (0) waits until it has ended, kPlayAndGoOn (1)
+// returns at once.
 using grton = int;
 
 // The effects and the drum roll, silent while sound is off or the game is lost.
-class Sound {
+class Sound : public Effects {
  public:
   Sound(Machine& machine, SoundDevice& device) : m_(machine), device_(device) {}
 
   // Where the drum-roll file lies.
   void setmusicpath(std::string path) { musicpath_ = std::move(path); }
 
-  void ger(std::string_view s, grton wie);
-  void musicplay();
-  void musicclose();
+  void ger(std::string_view s, grton wie) override;
+  void musicplay() override;
+  void musicclose() override;
   // The drum roll's tempo rises to 200 once per spin.
-  void tempo();
+  void tempo() override;
+  void resettempo() override { tempoup = false; }
   bool tempoup = false;
 
  private:

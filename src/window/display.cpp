@@ -13,21 +13,16 @@ constexpr Color kDigits = rgb(224, 224, 0);
 constexpr Color kSumGreen = rgb(0, 242, 0);
 }  // namespace
 
-bool TForm1::makesumme(std::int32_t v) {
-  bool result = false;
-  if (m.gameover) return false;
-  if (v == kRedrawOnly) v = 0;
-  oldtext = formatamount(m.balance);
-  m.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
-  newtext = formatamount(m.balance);
-  // A booking that reaches the goal wins the game there and then: the clock stands from now
-  // on, so the hour cannot run out while its roll still runs.
-  if (m.balance >= kGoal) Timer5.set_interval(0);
+// At rest the display shows the new amount at once; a roll moves the old one up and out and
+// the new one in from below, and the rules wait for its end.
+void TForm1::startroll(const std::string& from, const std::string& to, bool rolls) {
+  oldtext = from;
+  newtext = to;
   const Size newsize = text_size(anzeigefont_.face(), newtext);
   const int h = newsize.height;
   newwidth = newsize.width;
   oldwidth = text_size(anzeigefont_.face(), oldtext).width;
-  if (v == 0) {
+  if (!rolls) {
     newy = 6;
     // The old amount stands wholly above the image, its shadow (3 px lower) included; at -h
     // the shadow's last rows would show a comma's tail on the top edge.
@@ -37,26 +32,14 @@ bool TForm1::makesumme(std::int32_t v) {
     oldy = 6;
     newy = -h;
     Timer6.set_interval(7);
-    // The roll's sound, when the lever is up or the spin is being evaluated.
-    if (!m.leverdown || m.spindone) snd.ger("rei", 1);
-    loop().wait_until([this] { return Timer6.standing(); });
   }
-  if (m.balance < kGoal) {
-    m.stakebooked = true;
-  } else {
-    kursor();
-    result = true;
-    gewonnen.show();
-    winner.show();
-    amende();
-    wincount = 0;
-    snd.ger("gew", 1);
-    Timer7.on_tick = [this] { winstep(); };
-    Image6.show();
-    Timer7.set_interval(125);
-  }
-  kursor();
-  return result;
+}
+
+void TForm1::showbalance(const std::string& from, const std::string& to) { startroll(from, to, false); }
+
+void TForm1::rollbalance(const std::string& from, const std::string& to) {
+  startroll(from, to, true);
+  loop().wait_until([this] { return Timer6.standing(); });
 }
 
 void TForm1::Timer6Timer() {
@@ -99,26 +82,12 @@ void TForm1::l34visible(bool b) {
   }
 }
 
-void TForm1::zwischensumme(std::int32_t v) {
+void TForm1::showsum(std::int32_t v) {
   Label3.set_text(formatamount(v));
   const int R = fach2.right();
   const int L = fach.left();
   Label3.set_left(R + (L - R - Label3.width()) / 2);
   l34visible(true);
-  // The counter has passed the reading by more than 1,200 once it reads 1,201 more; the wait
-  // wakes then, not at whatever timer or input comes next.
-  const std::uint64_t shown = loop().now_ms();
-  loop().wait_until_ms(shown + 1201);
-}
-
-bool TForm1::makestern(int w) {
-  if (m.gameover) return true;
-  stn.set_bounds(Rect::from_size(starpos[w].x, starpos[w].y, 66, 66));
-  stn.show();
-  Timer7.set_interval(16);
-  snd.ger("stern", 1);
-  loop().wait_until([this] { return Timer7.standing(); });
-  return m.gameover;
 }
 
 void TForm1::Timer7Timer() {

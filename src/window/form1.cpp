@@ -35,6 +35,7 @@ Font arial(int points, bool bold, Color color) {
 
 TForm1::TForm1(EventLoop& loop)
     : Window(loop, main_window_options()),
+      game(*this, snd),
       snd(m, loop.platform().sound()),
       hig(client()), rahmen1(client()), rahmen2(client()), rahmen3(client()),
       hebel(client()), hebelu(client()),
@@ -142,7 +143,7 @@ void TForm1::FormCreate() {
   makeimg(Image1, 50);
   makeimg(Image2, 247);
   makeimg(Image3, 444);
-  makestrips();
+  game.makestrips();
 
   // The resting reels.
   m.reelpos = {1200, 600, 1080};
@@ -173,9 +174,9 @@ void TForm1::FormCreate() {
   hebel.on_mouse_move = [this](ShiftState s, int x, int y) { hebelMouseMove(s, x, y); };
   hebel.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { hebelMouseUp(b, s, x, y); };
   for (int k = 0; k < kReels; ++k) {
-    knopf(k).on_mouse_down = [this, k](MouseButton, ShiftState, int, int) { knopfMouseDown(k); };
-    knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { knopfMouseUp(k); };
-    reeltimer(k).on_tick = [this, k] { reeltick(k); };
+    knopf(k).on_mouse_down = [this, k](MouseButton, ShiftState, int, int) { game.knopfMouseDown(k); };
+    knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { game.knopfMouseUp(k); };
+    reeltimer(k).on_tick = [this, k] { game.reeltick(k); };
   }
   for (Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
     bg->on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { higMouseDown(b, s, x, y); };
@@ -183,8 +184,8 @@ void TForm1::FormCreate() {
   pb1.on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { pb1MouseDown(b, s, x, y); };
   Image4.on_mouse_move = [this](ShiftState s, int x, int y) { Image4MouseMove(s, x, y); };
   Image4.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { Image4MouseUp(b, s, x, y); };
-  Timer4.on_tick = [this] { Timer4Timer(); };
-  Timer5.on_tick = [this] { makezeit(); };
+  Timer4.on_tick = [this] { game.Timer4Timer(); };
+  Timer5.on_tick = [this] { game.makezeit(); };
   Timer6.on_tick = [this] { Timer6Timer(); };
 }
 
@@ -199,12 +200,12 @@ void TForm1::makebuttons() {
   mini.apply(p);
 
   p = props("noben", pbNotEnabled);
-  p.OnClick = [this] { nobenClick(); };
+  p.OnClick = [this] { game.nobenClick(); };
   noben.apply(p);
 
   p = props("nunten", pbNotEnabled);
   p.Enabled = false;
-  p.OnClick = [this] { nuntenClick(); };
+  p.OnClick = [this] { game.nuntenClick(); };
   nunten.apply(p);
 
   p = props("info", pbNotEnabled);
@@ -220,7 +221,7 @@ void TForm1::makebuttons() {
   p = props("nochmal", pbOne);
   p.Visible = false;
   p.OnMouseDown = [this](MouseButton, ShiftState, int, int) { nochmalMouseDown(); };
-  p.OnClick = [this] { nochmalClick(); };
+  p.OnClick = [this] { game.nochmalClick(); };
   nochmal.apply(p);
 
   p = props("liste", pbNotEnabled);
@@ -300,7 +301,7 @@ void TForm1::layout() {
   anzeige.set_cursor(kArrow);
   anzeigefont_ = arial(30, true, 0);
   anzeigefont_.antialias = false;
-  makesumme(kRedrawOnly);
+  game.makesumme(kRedrawOnly);
 
   dress(gewonnen, "form1/gewonnen", true, false);
   gewonnen.set_position(rahmen2.left() + 30, 80);

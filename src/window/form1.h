@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/pictbtn.h"
-#include "core/machine.h"
+#include "core/game.h"
 #include "sound/sound.h"
 #include "base/bitmap.h"
 #include "toolkit/canvas.h"
@@ -21,9 +21,9 @@ namespace trombix {
 class TForm2;
 class TForm3;
 
-// The main window: the machine. It owns the machine state and every element of the machine,
-// and its methods are the game's handlers and operations.
-class TForm1 : public Window {
+// The main window: the machine. It holds the rules and every element of the machine, passes
+// the player's input to the rules and shows what they ask for.
+class TForm1 : public Window, public MachineView {
  public:
   // The caption by which a second start finds the running copy: a no-break space each side.
   static constexpr const char* kCaption = "\u00A0TROMBIX\u00A0";
@@ -33,6 +33,7 @@ class TForm1 : public Window {
   static constexpr CursorShape kHand = 100;
 
   explicit TForm1(EventLoop& loop);
+  using Window::show;
 
   // The arrow and the hand for a window of the game; the arrow is its default pointer.
   static void registercursors(Window& window);
@@ -41,63 +42,65 @@ class TForm1 : public Window {
   static TPictBtn::Props buttonprops(const std::string& picture, TPicts type);
   ~TForm1() override;
 
-  Machine m;
+  // The rules and the game's state; the window is their view.
+  Game game;
+  Machine& m = game.m;
   Sound snd;
 
   // --- elements, in the order they lie on top of each other (the last on top) ---
-  Image hig;  // the background picture, as big as the client area
-  Image rahmen1, rahmen2, rahmen3;
-  Image hebel, hebelu;
-  Image Image1, Image2, Image3;
-  Image knopf1, knopf2, knopf3;
-  Image pb1;
-  Image Feld1, Feld2, Feld3;
-  Image innen1, innen2, innen3;
-  Image pb2;
-  Image fach, mille, anzeige, gewonnen;
-  Image frage1, frage2, frage3;
-  Image fach2;
-  Label Label1, Label2;
-  Image winner, Image5, verloren, grins;
-  Label Label3;
-  Image winn2, Image8, stn, Image6;
-  TPictBtn noben, nunten, info, aus, mini, nochmal, liste, lsp;
-  Panel hlp;
-  Image regi;
-  Panel Panel1;
-  Image Image4;
+  Image hig;                         // the felt: the background, as big as the client area
+  Image rahmen1, rahmen2, rahmen3;   // the frames of the three reels
+  Image hebel, hebelu;               // the lever, up and pulled down
+  Image Image1, Image2, Image3;      // the three reels' resting pictures
+  Image knopf1, knopf2, knopf3;      // the stop buttons under the reels
+  Image pb1;                         // the fruit palette, four cells of the nine fruits
+  Image Feld1, Feld2, Feld3;         // the three prediction fields under the reels
+  Image innen1, innen2, innen3;      // the bets placed on the fields
+  Image pb2;                         // the palette's grey copy while no bet can be placed
+  Image fach;                        // the balance display's plate
+  Image mille;                       // "1.000.000", the goal, while the game is on
+  Image anzeige;                     // the balance display's digits, over the plate
+  Image gewonnen;                    // GESCHAFFT, once the game is won
+  Image frage1, frage2, frage3;      // the question marks on fields without a bet
+  Image fach2;                       // the clock's plate
+  Label Label1, Label2;              // the clock: its shadow and its digits
+  Image winner;                      // the winner's lettering
+  Image Image5;                      // "Zeit abgelaufen"
+  Image verloren;                    // the sad face
+  Image grins;                       // the smiling face
+  Label Label3;                      // the intermediate sum between the plates
+  Image winn2;                       // the win's gold bars
+  Image Image8;                      // the lettering under the fields
+  Image stn;                         // the star that grows over a reel or a field
+  Image Image6;                      // the small star that jumps about after a win
+  TPictBtn noben, nunten;            // the palette's arrows, up and down
+  TPictBtn info, aus, mini;          // the info page, closing and minimising the machine
+  TPictBtn nochmal;                  // "Neues Spiel" after a lost game
+  TPictBtn liste;                    // the high-score list
+  TPictBtn lsp;                      // the speaker: sound on or off
+  Panel hlp;                         // the round badge beside "Neues Spiel"
+  Image regi;                        // the badge's picture
+  Panel Panel1;                      // the fruit lifted from the palette
+  Image Image4;                      // the lifted fruit's picture
 
-  Timer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7;
+  Timer Timer1, Timer2, Timer3;      // the reels: each turns on its own timer
+  Timer Timer4;                      // the automatic stop
+  Timer Timer5;                      // the game clock, once a second
+  Timer Timer6;                      // the balance display's roll
+  Timer Timer7;                      // the effects: growing star, win star, badge blink
 
-  // --- the spin cycle ---
-  void druck();
-  void hhoch();
-  void s15();
-  bool alle() const;
-  bool alle3() const;
-  void Timer4Timer();
-  void nochmalClick();
-  void nochmalMouseDown();
-  void enablewindowbuttons();
-
-  // --- reels and stop buttons ---
-  void makestrips();
-  // One tick of reel k (0..2): Timer1Timer .. Timer3Timer.
-  void reeltick(int k);
-  void knopfMouseDown(int k);
-  void knopfMouseUp(int k);
-  // The release of stop button k: its reel's stop request.
-  void up(int k);
-  void machknopf();
-  void notknopf();
-
-  // --- lever and pointer feedback ---
+  // --- handlers of the machine's elements ---
   void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);
   void hebelMouseMove(ShiftState shift, int x, int y);
   void hebelMouseUp(MouseButton button, ShiftState shift, int x, int y);
   void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void pb1MouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void Image4MouseMove(ShiftState shift, int x, int y);
+  void Image4MouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void nochmalMouseDown();
+  bool alle() const { return game.alle(); }
   // Starts the interactive move of the machine; its companions follow its moves.
-  void dragwindow();
+  void dragwindow() override;
   // A move of the machine (or of a companion leading it) takes its first step; the machine
   // stood at from.
   void movingnotice(Point from);
@@ -107,52 +110,17 @@ class TForm1 : public Window {
   // A move of the machine has begun and not yet been seen to end at a new place.
   bool movewatch = false;
   int moveleft = 0, movetop = 0;
-  void mkursor(int x, int y);
-  void kursor();
-  void akursor();
-  bool keystate(int vk);
+  void kursor() override;
 
-  // --- bookings and the balance display ---
-  bool makesumme(std::int32_t v);
+  // --- pictures of the balance display, the stars and the palette ---
   void Timer6Timer();
   void l34visible(bool b);
   void grau();
-  void drum(bool en);
+  void drum(bool en) override;
   void sterne();
-
-  // --- side bets ---
   void makepb1();
-  void notinnen();
-  void notfrage();
-  void pb1MouseDown(MouseButton button, ShiftState shift, int x, int y);
-  void startdrag();
-  void Image4MouseMove(ShiftState shift, int x, int y);
-  void verschieben(Element& control);
-  void Image4MouseUp(MouseButton button, ShiftState shift, int x, int y);
-  void zurueck();
-  void enddrag();
-  bool fruitdrag = false;
-  symbol dragfruit = 0;
-  int hometop = 0;
-  int grabx = 0, graby = 0;
-
-  void nobenClick();
-  void nuntenClick();
-
-  // --- payouts ---
-  int gewinn();
-  int gleiche();
-  void zwischensumme(std::int32_t v);
-  bool makestern(int w);
   void Timer7Timer();
   void Timery();
-
-  // --- the game clock and the end of a game ---
-  void makezeit();
-  void zeitende();
-  void amende();
-  void winstep();
-  int wincount = 0;
   int blinkcount = 0;
 
   // --- the window's own buttons ---
@@ -181,6 +149,8 @@ class TForm1 : public Window {
 
   // Where the three reels turn and rest.
   Timer& reeltimer(int k);
+  Timer& timer(GameTimer t);
+  TPictBtn& button(Button b);
   Image& reelimage(int k);
   Image& knopf(int k);
   Image& feld(int k);
@@ -188,6 +158,48 @@ class TForm1 : public Window {
   Image& frage(int k);
 
  protected:
+  // --- the view of the rules ---
+  std::uint64_t now_ms() override;
+  std::uint32_t counter() override;
+  Point pointer() override { return pointer_position(); }
+  LeverPoint leverpoint() override { return leverpointat(hebel.from_window(pointer_position())); }
+  // Where a point of the lever's picture lies: on the knob's red, on the green ground.
+  LeverPoint leverpointat(Point p) const;
+  bool leftbuttonheld() override;
+  void pump() override;
+  void sleep(int ms) override;
+  void wait_until_ms(std::uint64_t tick_ms) override;
+  void settimer(GameTimer t, int interval_ms) override { timer(t).set_interval(interval_ms); }
+  void enabletimer(GameTimer t, bool enabled) override { timer(t).set_enabled(enabled); }
+  void effectdoes(EffectTick tick) override;
+  void leverhand(bool hand) override;
+  void capturewindow() override { capture_window(); }
+  void releasecapture() override { release_capture(); }
+  void confinepointer(bool to_window) override;
+  void warp(Point client) override { warp_pointer(client); }
+  void show(Sight sight, bool shown) override;
+  void lever(Lever look) override;
+  void enable(Button button, bool enabled) override;
+  void showbutton(Button button, bool shown) override;
+  void stopbutton(int k, StopLook look) override;
+  void question(int k, bool shown) override { frage(k).set_visible(shown); }
+  void bet(int k, symbol fruit) override;
+  void drawstrips(const ReelOrders& orders) override;
+  void turnreel(int k, int position) override;
+  void restreel(int k) override;
+  void drawpalette(int offset) override;
+  void greypalette() override { grau(); }
+  void liftfruit(symbol fruit, Point at) override;
+  void placefruit(Point at) override { Panel1.set_position(at.x, at.y); }
+  void dropfruit() override { Panel1.hide(); }
+  void placewinstar(Point at) override { Image6.set_position(at.x, at.y); }
+  void showtime(const std::string& text) override;
+  void showbalance(const std::string& from, const std::string& to) override;
+  void rollbalance(const std::string& from, const std::string& to) override;
+  void showsum(std::int32_t amount) override;
+  void growstar(int slot) override;
+  void openlist() override;
+
   bool close_query() override;
   void on_close() override;
   void on_moved(Point screen) override;
@@ -214,11 +226,11 @@ class TForm1 : public Window {
   Color pb1pen_ = 0;
 
   // The roll of the balance display.
+  void startroll(const std::string& from, const std::string& to, bool rolls);
   std::string oldtext, newtext;
   int oldwidth = 0, newwidth = 0, oldy = 0, newy = 0;
   Font anzeigefont_;
   Color label3color_ = rgb(0, 242, 0);
-  bool losing_ = false;
 };
 
 }  // namespace trombix

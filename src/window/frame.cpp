@@ -21,11 +21,6 @@ void TForm1::listeClick() {
   if (Form2) Form2->FormShow();
 }
 
-void TForm1::dragwindow() {
-  release_capture();
-  begin_move();
-}
-
 // Only a move that really takes the machine away is watched: a still press leaves the focus
 // alone.
 void TForm1::movingnotice(Point from) {
@@ -61,19 +56,13 @@ void TForm1::on_moved(Point) {
 void TForm1::ausClick() {
   snd.ger("butt", 0);
   hide();
-  m.gameover = false;
-  for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) t->set_interval(0);
+  game.stopall();
+  Timer6.set_interval(0);
   close();
 }
 
 void TForm1::lspMouseUp() {
-  m.soundon = lsp.Down();
-  snd.ger("butt", 1);
-  if (!m.soundon) {
-    snd.musicclose();
-  } else if (!alle()) {
-    snd.musicplay();
-  }
+  game.setsound(lsp.Down());
   if (Form2) Form2->tonsp();
 }
 

@@ -1,58 +1,55 @@
-// The lever and the pointer feedback: the hand shows over the knob only while a pull is
-// allowed, and that shape is what the pull tests.
-#include "toolkit/event_loop.h"
+// The player's input on the machine, passed to the rules: the lever with its pointer feedback,
+// the felt, the palette and the lifted fruit.
 #include "window/form1.h"
 
 namespace trombix {
 
-void TForm1::mkursor(int x, int y) {
+LeverPoint TForm1::leverpointat(Point p) const {
   // Outside the picture there is no colour; all bits set counts as red.
   const Bitmap& pic = hebel.picture();
-  const Color c = pic.contains(x, y) ? pic.pixel(x, y) : 0xFFFFFFFFu;
-  hebel.set_cursor(m.leverready && red_of(c) > 120 && y < 54 ? kHand : kArrow);
+  const Color c = pic.contains(p.x, p.y) ? pic.pixel(p.x, p.y) : 0xFFFFFFFFu;
+  LeverPoint lp;
+  lp.knob = red_of(c) > 120 && p.y < 54;
+  lp.ground = green_of(c) > red_of(c) && green_of(c) > blue_of(c);
+  return lp;
 }
 
-void TForm1::kursor() { Window::kursor(); }
-
-void TForm1::akursor() {
-  release_capture();
-  hebel.set_cursor(kArrow);
-  kursor();
-}
-
-bool TForm1::keystate(int vk) { return vk == 1 && loop().platform().left_button_held(); }
-
-void TForm1::hebelMouseDown(MouseButton, ShiftState, int, int) { druck(); }
+void TForm1::hebelMouseDown(MouseButton, ShiftState, int, int) { game.druck(leverpoint()); }
 
 void TForm1::hebelMouseMove(ShiftState shift, int x, int y) {
   if (!shift.left && m.leverready) {
-    mkursor(x, y);
+    game.mkursor(leverpointat(Point{x, y}));
     kursor();
   }
 }
 
 void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
-  mkursor(x, y);
+  game.mkursor(leverpointat(Point{x, y}));
   kursor();
 }
 
 bool TForm1::pressmoves(Point client) const {
-  if (!alle3()) return false;
   const Element* under = element_at(client);
+  bool background = false;
   for (const Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
-    if (under == bg) return true;
+    if (under == bg) background = true;
   }
-  if (under != &hebel) return false;
-  // The lever's ground, where the pull is refused (druck).
-  const bool pull = m.leverready && !m.gameover && !Panel1.visible() && hebel.cursor() == kHand;
-  const Point p = hebel.from_window(client);
-  const Color c = hebel.picture().contains(p.x, p.y) ? hebel.picture().pixel(p.x, p.y) : 0xFFFFFFFFu;
-  return !pull && m.leverready && green_of(c) > red_of(c) && green_of(c) > blue_of(c);
+  return game.pressmoves(background, under == &hebel, leverpointat(hebel.from_window(client)));
 }
 
-void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
-  if (button != MouseButton::Left || !alle3()) return;
-  dragwindow();
+void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) { game.higMouseDown(button == MouseButton::Left); }
+
+void TForm1::pb1MouseDown(MouseButton button, ShiftState, int, int y) { game.pb1MouseDown(button == MouseButton::Left, y); }
+
+void TForm1::Image4MouseMove(ShiftState, int, int) { game.verschieben(); }
+
+void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) { game.Image4MouseUp(button == MouseButton::Left); }
+
+// A press on "Neues Spiel" ends the badge's blink.
+void TForm1::nochmalMouseDown() {
+  Timer7.set_interval(0);
+  blinkcount = 0;
+  hlp.hide();
 }
 
 }  // namespace trombix

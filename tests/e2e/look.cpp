@@ -104,7 +104,7 @@ int differing(const Bitmap& shot, const Bitmap& expected, const Rect& area, std:
 int check_display(testing::MachineDriver& d, std::int32_t amount, const std::string& shot_path,
                   const Bitmap& shot) {
   d.m().balance = amount;
-  d.f().makesumme(kRedrawOnly);
+  d.f().game.makesumme(kRedrawOnly);
   d.settle();
   const Bitmap& window = d.platform.window(d.f().id())->screen();
   const Rect area = d.f().anzeige.bounds();

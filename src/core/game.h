@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "core/machine.h"
+#include "core/view.h"
+
+namespace trombix {
+
+// The rules of the machine: the spin cycle, the reels and their stop buttons, bookings and
+// payouts, side bets, the clock and the end of a game. They keep the game's state in m and
+// reach the screen, the timers and the sound only through the view and the effects.
+class Game {
+ public:
+  Game(MachineView& view, Effects& snd) : view_(view), snd_(snd) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Machine m;
+
+  // --- the spin cycle ---
+  // A press on the lever at lp: the pull, or (refused, on the green ground) a move.
+  void druck(LeverPoint lp);
+  void hhoch();
+  void s15();
+  // Every reel rests.
+  bool alle() const;
+  // Every reel rests and the stake is booked: the spin is over.
+  bool alle3() const;
+  void Timer4Timer();  // the automatic stop
+  void nochmalClick();
+  void enablewindowbuttons();
+  // Shows the lever up and ready, pulled down, or not at all.
+  void setlever(Lever look);
+
+  // --- reels and stop buttons ---
+  void makestrips();
+  void reeltick(int k);  // one tick of reel k's timer
+  void knopfMouseDown(int k);
+  void knopfMouseUp(int k);
+  void up(int k);  // the release of stop button k: its reel's stop request
+  void machknopf();
+  void notknopf();
+
+  // --- the lever's pointer feedback and moves of the machine ---
+  void mkursor(LeverPoint lp);
+  void akursor();
+  void higMouseDown(bool left);
+  // Whether a left press on the machine's background, or on the lever at lp, starts a move
+  // of the machine now. Changes nothing.
+  bool pressmoves(bool on_background, bool on_lever, LeverPoint lp) const;
+
+  // --- bookings ---
+  // Books v (kRedrawOnly only redraws) and rolls the display to the new balance. True when
+  // the booking has won the game.
+  bool makesumme(std::int32_t v);
+
+  // --- side bets ---
+  void pb1MouseDown(bool left, int y);
+  void startdrag();
+  void verschieben();
+  void Image4MouseUp(bool left);
+  void zurueck();
+  void enddrag();
+  void nobenClick();
+  void nuntenClick();
+  void notinnen();
+  void notfrage();
+
+  // --- payouts ---
+  int gewinn();
+  int gleiche();
+  void zwischensumme(std::int32_t v);
+  bool makestern(int w);
+
+  // --- the clock and the end of a game ---
+  void makezeit();
+  void zeitende();
+  void amende();
+  void winstep();
+
+  // --- the machine's own buttons ---
+  void setsound(bool on);
+  // The machine closes: nothing may run on.
+  void stopall();
+
+ private:
+  void setreel(int k, int interval);
+
+  MachineView& view_;
+  Effects& snd_;
+};
+
+}  // namespace trombix

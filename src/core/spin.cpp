@@ -1,0 +1,278 @@
+// The spin cycle: the pull, the reels and their stop buttons, the automatic stop, the
+// completion and the restart; the lever's pointer feedback.
+#include "core/game.h"
+
+namespace trombix {
+
+bool Game::alle() const {
+  for (int interval : m.reelinterval) {
+    if (interval != 0) return false;
+  }
+  return true;
+}
+
+bool Game::alle3() const { return m.stakebooked && alle(); }
+
+void Game::setlever(Lever look) {
+  m.levershown = look == Lever::up;
+  view_.lever(look);
+}
+
+void Game::setreel(int k, int interval) {
+  m.reelinterval[k] = interval;
+  view_.settimer(reeltimer(k), interval);
+}
+
+void Game::hhoch() {
+  m.leverdown = false;
+  setlever(Lever::up);
+}
+
+void Game::druck(LeverPoint lp) {
+  const bool allowed = m.leverready && !m.gameover && !m.fruitshown && m.handshown;
+  if (!allowed) {
+    // The refused pull: a press on the lever's green ground behaves like the background.
+    if (m.leverready && lp.ground) higMouseDown(true);
+    return;
+  }
+  m.spindone = false;
+  view_.enabletimer(GameTimer::autostop, false);
+  view_.settimer(GameTimer::autostop, 0);
+  snd_.ger("typ", kPlayAndGoOn);
+  setlever(Lever::down);
+  m.leverdown = true;
+  view_.releasecapture();
+  m.handshown = false;
+  view_.leverhand(false);
+  view_.kursor();
+  view_.greypalette();
+  view_.enable(Button::mini, false);
+  view_.enable(Button::info, false);
+  view_.enable(Button::liste, false);
+  view_.pump();
+  view_.capturewindow();
+  if (m.soundon) {
+    snd_.musicplay();
+  } else {
+    view_.sleep(250);
+  }
+  snd_.resettempo();
+  m.rng.randomize(view_.counter());
+  const int r = m.rng.random(2000);
+  if (!m.clockrunning) {
+    m.starttime = view_.now_ms();
+    m.clockrunning = true;
+    view_.settimer(GameTimer::clock, 1000);
+  }
+  hhoch();
+  view_.kursor();
+  m.leverready = false;
+  m.stakebooked = false;
+  view_.show(Sight::smile, false);
+  m.stopmask = kNoStops;
+  m.reeldelay[1] = m.rng.random(7) + 2;
+  m.reeldelay[2] = m.rng.random(10) + 1;
+  m.reelbrake = {1, 1, 1};
+  for (int k = 0; k < kReels; ++k) view_.question(k, m.fieldbet[k] == 0);
+  view_.show(Sight::lost, false);
+  machknopf();
+  view_.confinepointer(false);
+  view_.effectdoes(EffectTick::growstar);
+  setreel(0, 19);
+  setreel(1, 18);
+  setreel(2, 16);
+  makesumme(kStake);
+  view_.pump();
+  if (alle()) {
+    // Every reel came to rest while the stake was still rolling, so the last one found the
+    // stake unbooked and completed nothing: complete the spin now, once, and arm no
+    // automatic stop for it.
+    if (!m.spindone) {
+      snd_.musicclose();
+      s15();
+    }
+    return;
+  }
+  view_.settimer(GameTimer::autostop, 5000 + r);
+  view_.enabletimer(GameTimer::autostop, true);
+}
+
+void Game::Timer4Timer() {
+  view_.settimer(GameTimer::autostop, 0);
+  m.stopmask = kAllStopped;
+  notknopf();
+  view_.kursor();
+  if (!alle()) {
+    snd_.ger("bump", kPlayAndGoOn);
+    snd_.tempo();
+  }
+}
+
+void Game::s15() {
+  if (!alle3()) return;
+  m.stopmask = kBetweenSpins;
+  // The capture goes now, and with it the release of a button still held: the hold ends with
+  // the spin, or the next spin's first press would brake that reel.
+  m.stopheld = {false, false, false};
+  akursor();
+  notfrage();
+  m.spindone = true;
+  if (m.gameover) {
+    view_.showbutton(Button::nochmal, true);
+  } else {
+    gewinn();
+  }
+  enablewindowbuttons();
+  view_.show(Sight::greycover, m.balance >= kGoal || m.gameover);
+  view_.drum(true);
+  view_.enable(Button::noben, m.paletteoffset < 5 && !m.gameover);
+  view_.enable(Button::nunten, m.paletteoffset > 0 && !m.gameover);
+  setlever(!m.won && !m.gameover ? Lever::up : Lever::hidden);
+  view_.pump();
+  if (m.levershown) m.leverdown = false;
+  m.leverready = true;
+  const LeverPoint lp = view_.leverpoint();
+  if (view_.leftbuttonheld()) return;
+  mkursor(lp);
+  view_.kursor();
+}
+
+void Game::enablewindowbuttons() {
+  view_.enable(Button::mini, true);
+  view_.enable(Button::info, true);
+  view_.enable(Button::liste, m.balance < kGoal);
+}
+
+void Game::nochmalClick() {
+  view_.settimer(GameTimer::effect, 0);
+  m.winbars = false;
+  view_.show(Sight::winbars, false);
+  view_.showbutton(Button::nochmal, false);
+  m.starttime = view_.now_ms();
+  makezeit();
+  view_.show(Sight::timeup, false);
+  view_.show(Sight::winstar, false);
+  m.balance = kStartBalance;
+  view_.show(Sight::lost, false);
+  view_.show(Sight::smile, false);
+  m.won = false;
+  view_.show(Sight::won, false);
+  view_.show(Sight::winner, false);
+  m.playing = true;
+  view_.show(Sight::goal, true);
+  notinnen();
+  view_.drum(true);
+  view_.enable(Button::noben, m.paletteoffset < 5);
+  view_.enable(Button::nunten, m.paletteoffset > 0);
+  m.gameover = false;
+  view_.show(Sight::greycover, false);
+  m.stopmask = kBetweenSpins;
+  notknopf();
+  snd_.ger("start", kPlayAndGoOn);
+  makesumme(kRedrawOnly);
+  view_.enabletimer(GameTimer::effect, true);
+  setlever(Lever::up);
+  m.leverdown = false;
+  m.fieldbet = {0, 0, 0};
+  m.stakebooked = true;
+  m.leverready = true;
+}
+
+void Game::makestrips() {
+  m.reelorder = makeorders(m.rng);
+  view_.drawstrips(m.reelorder);
+}
+
+void Game::reeltick(int k) {
+  view_.turnreel(k, m.reelpos[k]);
+  int interval = m.reelinterval[k];
+  const bool rests = advancereel(m, k, interval);
+  if (!m.stopped(k)) return;
+  setreel(k, interval);
+  if (!rests) return;
+  setreel(k, 0);
+  if (alle3()) {
+    view_.settimer(GameTimer::autostop, 0);
+    snd_.musicclose();
+  }
+  view_.restreel(k);
+  m.reelresult[k] = restingsymbol(m, k);
+  s15();
+}
+
+void Game::knopfMouseDown(int k) {
+  if (m.stopped(k)) return;
+  view_.stopbutton(k, StopLook::held);
+  m.stopheld[k] = true;
+  // A press on one button releases the others that are held, in reel order.
+  for (int j = 0; j < kReels; ++j) {
+    if (j != k && m.stopheld[j]) up(j);
+  }
+  snd_.ger("blib", kPlayAndGoOn);
+}
+
+void Game::knopfMouseUp(int k) { up(k); }
+
+void Game::up(int k) {
+  m.stopheld[k] = false;
+  if (m.stopped(k)) return;
+  if (k > 0) m.reeldelay[k] = 0;
+  m.reelbrake[k] = 3;
+  view_.stopbutton(k, StopLook::dead);
+  m.stopmask = static_cast<std::uint8_t>(m.stopmask | (1u << k));
+}
+
+void Game::machknopf() {
+  for (int k = 0; k < kReels; ++k) view_.stopbutton(k, StopLook::live);
+}
+
+void Game::notknopf() {
+  for (int k = 0; k < kReels; ++k) view_.stopbutton(k, StopLook::dead);
+}
+
+void Game::mkursor(LeverPoint lp) {
+  m.handshown = m.leverready && lp.knob;
+  view_.leverhand(m.handshown);
+}
+
+void Game::akursor() {
+  view_.releasecapture();
+  m.handshown = false;
+  view_.leverhand(false);
+  view_.kursor();
+}
+
+bool Game::pressmoves(bool on_background, bool on_lever, LeverPoint lp) const {
+  if (!alle3()) return false;
+  if (on_background) return true;
+  if (!on_lever) return false;
+  // The lever's ground, where the pull is refused (druck).
+  const bool pull = m.leverready && !m.gameover && !m.fruitshown && m.handshown;
+  return !pull && m.leverready && lp.ground;
+}
+
+void Game::higMouseDown(bool left) {
+  if (!left || !alle3()) return;
+  view_.dragwindow();
+}
+
+void Game::setsound(bool on) {
+  m.soundon = on;
+  snd_.ger("butt", kPlayAndGoOn);
+  if (!m.soundon) {
+    snd_.musicclose();
+  } else if (!alle()) {
+    snd_.musicplay();
+  }
+}
+
+void Game::stopall() {
+  m.gameover = false;
+  for (int k = 0; k < kReels; ++k) setreel(k, 0);
+  view_.settimer(GameTimer::autostop, 0);
+  m.clockrunning = false;
+  view_.settimer(GameTimer::clock, 0);
+  view_.settimer(GameTimer::effect, 0);
+}
+
+}  // namespace trombix

@@ -1,0 +1,103 @@
+// Bookings and what a finished spin pays: the combination first, then the side bets, each
+// with its stars, intermediate sum and roll.
+#include "core/format.h"
+#include "core/game.h"
+#include "core/payout.h"
+
+namespace trombix {
+
+bool Game::makesumme(std::int32_t v) {
+  bool result = false;
+  if (m.gameover) return false;
+  if (v == kRedrawOnly) v = 0;
+  const std::string oldtext = formatamount(m.balance);
+  m.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
+  const std::string newtext = formatamount(m.balance);
+  // A booking that reaches the goal wins the game there and then: the clock stands from now
+  // on, so the hour cannot run out while its roll still runs.
+  if (m.balance >= kGoal) {
+    m.clockrunning = false;
+    view_.settimer(GameTimer::clock, 0);
+  }
+  if (v == 0) {
+    view_.showbalance(oldtext, newtext);
+  } else {
+    // The roll's sound, when the lever is up or the spin is being evaluated.
+    if (!m.leverdown || m.spindone) snd_.ger("rei", kPlayAndGoOn);
+    view_.rollbalance(oldtext, newtext);
+  }
+  if (m.balance < kGoal) {
+    m.stakebooked = true;
+  } else {
+    view_.kursor();
+    result = true;
+    m.won = true;
+    view_.show(Sight::won, true);
+    view_.show(Sight::winner, true);
+    amende();
+    m.wincount = 0;
+    snd_.ger("gew", kPlayAndGoOn);
+    view_.effectdoes(EffectTick::winjump);
+    view_.show(Sight::winstar, true);
+    view_.settimer(GameTimer::effect, 125);
+  }
+  view_.kursor();
+  return result;
+}
+
+int Game::gewinn() {
+  view_.sleep(150);
+  const Combination combo = classify(m.reelresult);
+  std::int32_t prize = combo.prize;
+  bool lost = false;
+  for (int slot : combo.stars) lost = makestern(slot);
+  if (lost) return 0;
+  view_.pump();
+  if (prize != 0) zwischensumme(prize);
+  if (makesumme(prize)) return prize;
+  prize += gleiche();
+  view_.pump();
+  if (m.balance >= kGoal) return prize;
+  if (prize == 0) {
+    view_.show(Sight::lost, true);
+    snd_.ger("fail", kPlayAndGoOn);
+  }
+  if (prize > 0 && !m.gameover) {
+    view_.show(Sight::smile, true);
+    snd_.ger("ee", kPlayAndGoOn);
+  }
+  return prize;
+}
+
+int Game::gleiche() {
+  view_.sleep(100);
+  std::int32_t sum = 0;
+  for (int k = 0; k < kReels; ++k) {
+    if (m.fieldbet[k] != m.reelresult[k]) continue;
+    makestern(k + 3);
+    if (makestern(k)) return sum;
+    sum += kSideBetPrize;
+  }
+  if (sum != 0) {
+    zwischensumme(sum);
+    makesumme(sum);
+  }
+  return sum;
+}
+
+void Game::zwischensumme(std::int32_t v) {
+  view_.showsum(v);
+  // The counter has passed the reading by more than 1,200 once it reads 1,201 more; the wait
+  // wakes then, not at whatever timer or input comes next.
+  const std::uint64_t shown = view_.now_ms();
+  view_.wait_until_ms(shown + 1201);
+}
+
+bool Game::makestern(int w) {
+  if (m.gameover) return true;
+  snd_.ger("stern", kPlayAndGoOn);
+  view_.growstar(w);
+  return m.gameover;
+}
+
+}  // namespace trombix
