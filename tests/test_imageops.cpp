@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/border.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/region.h"

@@ -1,6 +1,5 @@
 // The game clock, the loss at one hour, the end of a game and the win sequence.
 #include "core/clock.h"
-#include "highscore/form2.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -58,10 +57,7 @@ void TForm1::winstep() {
     Timer7.set_interval(0);
     Image6.hide();
     grau();
-    if (Form2) {
-      Form2->viewmode = false;
-      Form2->FormShow();
-    }
+    if (Form2) Form2->open(ListMode::entry);
   }
 }
 
