@@ -39,9 +39,9 @@ class CompanionHost {
   // The game clock's text, "hh:mm:ss".
   virtual std::string elapsedtext() const = 0;
 
-  // While the high-score list is open the machine can neither be closed nor play on, and its
-  // controls that would reopen the list step aside; closing the list gives them back, as
-  // after a won game's entry or, in view mode, as they were.
+  // While the high-score list is open the machine's exit and list buttons are off and its
+  // lever, restart button and badge are hidden; closing the list gives them back: after a won
+  // game's entry with the restart and the badge, in view mode as they were.
   virtual void takeover() = 0;
   virtual void giveback(bool viewmode) = 0;
   // The badge of a new entry in the list starts to blink.
