@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "controls/border.h"
 #include "toolkit/canvas.h"
 #include "toolkit/region.h"
 #include "window/imageops.h"

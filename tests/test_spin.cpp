@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/style.h"
 #include "core/machine.h"
 #include "machine_driver.h"
 #include "platform/resources.h"
@@ -31,7 +32,7 @@ TEST_F(SpinTest, StartsAtRestWithApplePearsAndLemon) {
   EXPECT_EQ(restingsymbol(m, 0), 1);
   EXPECT_EQ(restingsymbol(m, 1), 3);
   EXPECT_EQ(restingsymbol(m, 2), 5);
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  EXPECT_EQ(f.hebel.cursor(), kArrow);
 }
 
 TEST_F(SpinTest, AnyButtonOnTheKnobWithTheHandPulls) {
@@ -52,20 +53,20 @@ TEST_F(SpinTest, AnyButtonOnTheKnobWithTheHandPulls) {
 TEST_F(SpinTest, HoverOverTheKnobShowsTheHandOnlyWhileTheLeverIsReady) {
   d.move(f.hebel, d.knob());
   d.settle();
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kHand);
-  EXPECT_EQ(f.shown_cursor(), TForm1::kHand);  // at once, through the refreshed shape
+  EXPECT_EQ(f.hebel.cursor(), kHand);
+  EXPECT_EQ(f.shown_cursor(), kHand);  // at once, through the refreshed shape
   d.move(f.hebel, d.shaft());
   d.settle();
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  EXPECT_EQ(f.hebel.cursor(), kArrow);
   // Moving over the knob with the left button held keeps the shape; the release chooses.
   d.press(f.hebel, d.shaft());  // refused: the arrow shows there
   d.settle();
   d.move(f.hebel, d.knob());
   d.settle();
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  EXPECT_EQ(f.hebel.cursor(), kArrow);
   d.release(f.hebel, d.knob());
   d.settle();
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kHand);
+  EXPECT_EQ(f.hebel.cursor(), kHand);
 }
 
 TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
@@ -95,7 +96,7 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
   const std::int32_t after_stake = m.balance;
   d.move(f.hebel, d.knob());
   d.settle();
-  EXPECT_EQ(f.hebel.cursor(), TForm1::kArrow);
+  EXPECT_EQ(f.hebel.cursor(), kArrow);
   d.press(f.hebel, d.knob());
   d.settle();
   EXPECT_EQ(m.balance, after_stake);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/style.h"
 #include "platform/font.h"
-#include "platform/resources.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 
@@ -14,8 +14,6 @@ namespace {
 constexpr Color kFelt = rgb(0, 128, 0);
 constexpr Color kGold = rgb(222, 180, 80);
 constexpr Color kShade = rgb(110, 80, 20);
-constexpr CursorShape kArrow = 99;
-constexpr CursorShape kHand = 100;
 constexpr int kMargin = 28;
 
 Font messagefont() {
@@ -44,9 +42,7 @@ WindowOptions options(Window& owner, const std::string& message) {
 
 ErrorBox::ErrorBox(Window& owner, const std::string& message)
     : Window(owner.loop(), options(owner, message)), text(client()), ok(client()), owner_(owner) {
-  register_cursor(kHand, "fng", Point{4, 0});
-  register_cursor(kArrow, "dfl", Point{0, 0});
-  set_default_cursor(kArrow);
+  registercursors(*this);
   set_color(kFelt);
   const Size size = client_size();
   text.set_font(messagefont());
@@ -54,11 +50,7 @@ ErrorBox::ErrorBox(Window& owner, const std::string& message)
   text.set_text(message);
   text.set_position((size.width - text.width()) / 2, kMargin);
 
-  TPictBtn::Props p;
-  p.cursor = kHand;
-  p.PictType = pbNotEnabled;
-  p.PictDown = load_picture("form2/ok_down");
-  p.PictUp = load_picture("form2/ok_up");
+  TPictBtn::Props p = buttonprops("form2/ok", pbNotEnabled);
   p.OnClick = [this] { done_ = true; };
   ok.apply(p);
   ok.set_position((size.width - ok.width()) / 2, size.height - ok.height() - 16);

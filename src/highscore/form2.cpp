@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "controls/border.h"
 #include "controls/errorbox.h"
+#include "controls/style.h"
 #include "platform/font.h"
 #include "platform/resources.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
-#include "window/form1.h"
-#include "window/imageops.h"
 
 namespace trombix {
 
@@ -56,8 +56,8 @@ bool blank(const std::string& s) {
 
 }  // namespace
 
-TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_view shared_folder)
-    : Window(loop, options(form1.id())),
+TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder)
+    : Window(loop, options(machine.ownerid())),
       hig(client()),
       bl(client()),
       ranklabels(labels(client(), std::make_index_sequence<kListRows>())),
@@ -68,14 +68,14 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_vi
       ok(client()),
       loesch(client()),
       aus(client()),
-      form1_(form1),
+      machine_(machine),
       settings_(files, shared_folder) {
-  TForm1::registercursors(*this);
+  registercursors(*this);
   for (int i = 0; i < kListRows; ++i) {
     for (Label* l : {&ranklabels[i], &entrylabels[i]}) {
       l->set_font(listfont(rgb(255, 255, 0)));
       l->set_color(rgb(0, 0, 0));
-      l->set_cursor(TForm1::kArrow);
+      l->set_cursor(kArrow);
     }
     char rank[8];
     std::snprintf(rank, sizeof rank, "%2d", i + 1);
@@ -103,15 +103,15 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_vi
   c.pen.color = rgb(153, 153, 255);
   c.rectangle(Rect{kListLeft - 1, kListTop - 1, size.width - kListLeft + 1, listbottom_ + 1});
   hig.picture_changed();
-  hig.set_cursor(TForm1::kArrow);
+  hig.set_cursor(kArrow);
 
   bl.set_picture(load_picture("form2/bl"));
   bl.set_position((size.width - bl.width()) / 2, 30);
-  bl.set_cursor(TForm1::kArrow);
+  bl.set_cursor(kArrow);
   Image1.set_picture(load_picture("form2/Image1"));
   Image1.set_transparent(true);
   Image1.set_position((size.width - Image1.width()) / 2, listbottom_ + 20);
-  Image1.set_cursor(TForm1::kArrow);
+  Image1.set_cursor(kArrow);
   for (Image* img : {&hig, &bl, &Image1}) {
     img->on_mouse_down = [this](MouseButton b, ShiftState, int x, int y) { higMouseDown(b, x, y); };
   }
@@ -131,7 +131,7 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_vi
   Label1.hide();
 
   auto strip = [](const char* name, TPicts type) {
-    return TForm1::buttonprops(std::string("form2/") + name, type);
+    return buttonprops(std::string("form2/") + name, type);
   };
   TPictBtn::Props p = strip("aus", pbOne);
   p.OnClick = [this] { ausClick(); };
@@ -154,7 +154,7 @@ TForm2::TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_vi
   };
 
   lesen();
-  form1_.snd.ger("start", 1);
+  machine_.playsound("start", 1);
 }
 
 void TForm2::stufe() {
@@ -169,15 +169,14 @@ void TForm2::stufe() {
 Settings TForm2::current() const {
   Settings s;
   for (int i = 0; i < kListRows; ++i) s.liste[i] = entrylabels[i].text();
-  s.soundon = form1_.m.soundon;
+  s.soundon = machine_.soundon();
   return s;
 }
 
 void TForm2::lesen() {
   const Settings s = settings_.lesen();
   for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(s.liste[i]);
-  form1_.m.soundon = s.soundon;
-  form1_.lsp.SetDown(s.soundon);
+  machine_.setsoundon(s.soundon);
 }
 
 bool TForm2::schreiben() {
@@ -187,8 +186,8 @@ bool TForm2::schreiben() {
 }
 
 bool TForm2::tonsp() {
-  if (settings_.tonsp(form1_.m.soundon)) return true;
-  fehler(form1_);
+  if (settings_.tonsp(machine_.soundon())) return true;
+  machine_.reporterror(settings_.writeerror());
   return false;
 }
 
@@ -198,25 +197,19 @@ void TForm2::fehler(Window& over) {
 }
 
 void TForm2::posi() {
-  const Point main = form1_.position();
-  set_position(Point{main.x + form1_.pb1.left() - 4 - client_size().width,
-                     main.y + form1_.client_size().height - client_size().height - 8});
+  const MachinePlace machine = machine_.place();
+  set_position(Point{machine.at.x + machine.paletteleft - 4 - client_size().width,
+                     machine.at.y + machine.size.height - client_size().height - 8});
 }
 
 void TForm2::FormShow() {
   Label1.hide();
-  form1_.aus.SetEnabled(false);
-  form1_.liste.SetEnabled(false);
-  pb2wasvisible_ = form1_.pb2.visible();
-  hlpwasvisible_ = form1_.hlp.visible();
-  form1_.hlp.hide();
-  nochmalwasvisible_ = form1_.nochmal.Visible();
-  form1_.nochmal.SetVisible(false);
+  machine_.takeover();
   posi();
-  form1_.game.setlever(Lever::hidden);
   ok.SetEnabled(false);
   Edit1.set_text("");
   entryrow = -1;
+  const std::string clock = machine_.elapsedtext();
   if (viewmode) {
     loesch.SetVisible(entrylabels[kListRows - 1].text() != kEmptyEntry);
   } else {
@@ -224,11 +217,10 @@ void TForm2::FormShow() {
     stufe();
     std::array<std::string, kListRows> rows;
     for (int i = 0; i < kListRows; ++i) rows[i] = entrylabels[i].text();
-    entryrow = rankentry(rows, form1_.Label2.text());
+    entryrow = rankentry(rows, clock);
     for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(rows[i]);
   }
   ok.set_top(client_size().height - ok.height() - 19 - (loesch.Visible() ? 0 : 15));
-  const std::string& clock = form1_.Label2.text();
   if (entryrow < 0) {
     if (!viewmode) {
       Label1.set_text(clock);
@@ -255,25 +247,7 @@ void TForm2::FormShow() {
 
 void TForm2::FormClose() {
   hide();
-  form1_.aus.SetEnabled(true);
-  form1_.liste.SetEnabled(true);
-  form1_.nochmal.SetVisible(nochmalwasvisible_);
-  form1_.hlp.set_visible(hlpwasvisible_);
-  const Machine& m = form1_.m;
-  if (!viewmode) {
-    form1_.nochmal.SetVisible(true);
-    form1_.hlp.show();
-  } else if (pb2wasvisible_) {
-    if (form1_.m.playing) {
-      form1_.pb2.hide();
-      form1_.noben.SetEnabled(m.paletteoffset <= 4 && !m.gameover);
-      form1_.nunten.SetEnabled(m.paletteoffset >= 1 && !m.gameover);
-    } else {
-      form1_.nochmal.SetVisible(true);
-    }
-  }
-  form1_.game.setlever(form1_.m.playing ? Lever::up : Lever::hidden);
-  form1_.invalidate();
+  machine_.giveback(viewmode);
 }
 
 bool TForm2::close_query() {
@@ -283,7 +257,7 @@ bool TForm2::close_query() {
 
 void TForm2::Edit1Change() { ok.SetEnabled(!blank(Edit1.text())); }
 
-void TForm2::Edit1KeyDown(const Event& key) { form1_.snd.ger("klk", key.key == Key::Return ? 0 : 1); }
+void TForm2::Edit1KeyDown(const Event& key) { machine_.playsound("klk", key.key == Key::Return ? 0 : 1); }
 
 void TForm2::Edit1KeyPress(char32_t& ch) {
   if (ch == U'\r') {
@@ -296,21 +270,19 @@ void TForm2::Edit1KeyPress(char32_t& ch) {
 
 void TForm2::okClick() {
   if (entryrow >= 0 && !viewmode) {
-    entrylabels[entryrow].set_text(form1_.Label2.text() + " " + Edit1.text());
+    entrylabels[entryrow].set_text(machine_.elapsedtext() + " " + Edit1.text());
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
-    form1_.Timer7.on_tick = [form1 = &form1_] { form1->Timery(); };
-    form1_.Timer7.set_interval(222);
-    hlpwasvisible_ = true;
+    machine_.startbadgeblink();
   }
-  form1_.snd.ger("butt", 1);
+  machine_.playsound("butt", 1);
   FormClose();
 }
 
 void TForm2::ausClick() {
   lesen();
   if (!viewmode) stufe();
-  form1_.snd.ger("butt", 0);
+  machine_.playsound("butt", 0);
   FormClose();
 }
 
@@ -319,7 +291,7 @@ void TForm2::loeschClick() {
   loesch.SetVisible(false);
   stufe();
   ok.set_top(client_size().height - ok.height() - 34);
-  form1_.snd.ger("butt", 1);
+  machine_.playsound("butt", 1);
   schreiben();
 }
 
@@ -333,13 +305,14 @@ bool TForm2::press_moves_window(Point client) const {
 
 // The window manager moves this window by a press on it; the machine follows, and so keeps
 // the window where posi puts it.
-void TForm2::on_moving(Point) { form1_.movingnotice(form1_.position()); }
+void TForm2::on_moving(Point) { machine_.companionmoving(); }
 
 void TForm2::on_moved(Point) {
   if (!moving()) return;
   const Point at = position();
-  form1_.set_position(Point{at.x - form1_.pb1.left() + 4 + client_size().width,
-                            at.y - form1_.client_size().height + client_size().height + 8});
+  const MachinePlace machine = machine_.place();
+  machine_.followcompanion(Point{at.x - machine.paletteleft + 4 + client_size().width,
+                                 at.y - machine.size.height + client_size().height + 8});
 }
 
 // The background moves the machine, and this window with it; the black list area does not.
@@ -347,7 +320,24 @@ void TForm2::higMouseDown(MouseButton button, int x, int y) {
   if (button != MouseButton::Left) return;
   const Bitmap& background = hig.picture();
   if (background.contains(x, y) && background.pixel(x, y) == rgb(0, 0, 0)) return;
-  form1_.dragwindow();
+  machine_.startmove();
 }
+
+void TForm2::open(ListMode mode) {
+  viewmode = mode == ListMode::view;
+  FormShow();
+}
+
+void TForm2::followmachine() {
+  if (!moving()) posi();
+}
+
+void TForm2::refocusname() {
+  if (!visible() || !Edit1.visible()) return;
+  Edit1.set_focus();
+  native().focus();
+}
+
+void TForm2::storesound() { tonsp(); }
 
 }  // namespace trombix

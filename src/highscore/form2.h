@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "companions/companion.h"
+#include "companions/host.h"
 #include "controls/pictbtn.h"
 #include "highscore/ranking.h"
 #include "highscore/settings.h"
@@ -13,14 +15,12 @@
 
 namespace trombix {
 
-class TForm1;
-
 // The high-score window "Bestenliste", over the machine and moving with it. In entry mode a
 // won game's time is ranked and the player types a name on its row; in view mode the list is
 // only shown, and can be cleared when it is full. While shown it takes the machine over.
-class TForm2 : public Window {
+class TForm2 : public Window, public ListCompanion {
  public:
-  TForm2(EventLoop& loop, TForm1& form1, FileSystem& files, std::string_view shared_folder = kSharedFolder);
+  TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder = kSharedFolder);
 
   // Opened for viewing only (true) or to enter a won game's time (false).
   bool viewmode = false;
@@ -40,6 +40,12 @@ class TForm2 : public Window {
   void loeschClick();
 
   SettingsFile& settings() { return settings_; }
+
+  // What the machine asks of the list.
+  void open(ListMode mode) override;
+  void followmachine() override;
+  void refocusname() override;
+  void storesound() override;
 
   Image hig, bl;
   std::array<Label, kListRows> ranklabels;
@@ -65,12 +71,9 @@ class TForm2 : public Window {
   void higMouseDown(MouseButton button, int x, int y);
   Settings current() const;
 
-  TForm1& form1_;
+  CompanionHost& machine_;
   SettingsFile settings_;
   int listbottom_ = 0;
-  bool pb2wasvisible_ = false;
-  bool hlpwasvisible_ = false;
-  bool nochmalwasvisible_ = false;
 };
 
 }  // namespace trombix

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "controls/style.h"
 #include "platform/resources.h"
-#include "window/form1.h"
 
 namespace trombix {
 
@@ -11,12 +11,13 @@ namespace {
 
 constexpr Color kPage = rgb(255, 255, 223);
 
-WindowOptions options(const TForm1& form1) {
+WindowOptions options(const CompanionHost& machine) {
+  const Size around = machine.place().size;
   WindowOptions o;
   o.title = "Info";
-  o.size = Size{form1.client_size().width - 16, form1.client_size().height - 16};
+  o.size = Size{around.width - 16, around.height - 16};
   o.utility = true;
-  o.transient_for = form1.id();
+  o.transient_for = machine.ownerid();
   return o;
 }
 
@@ -62,8 +63,8 @@ std::vector<std::string> ruleslines() {
 
 }  // namespace
 
-TForm3::TForm3(EventLoop& loop, TForm1& form1)
-    : Window(loop, options(form1)),
+TForm3::TForm3(EventLoop& loop, CompanionHost& machine)
+    : Window(loop, options(machine)),
       Image1(client()),
       aus(client()),
       Panel1(client()),
@@ -72,12 +73,12 @@ TForm3::TForm3(EventLoop& loop, TForm1& form1)
             Panel(client()), Panel(client())},
       iconimages{Image(icons[0]), Image(icons[1]), Image(icons[2]), Image(icons[3]), Image(icons[4]),
                  Image(icons[5]), Image(icons[6])},
-      form1_(form1) {
+      machine_(machine) {
   set_color(kPage);
-  TForm1::registercursors(*this);
+  registercursors(*this);
   const Size size = client_size();
 
-  TPictBtn::Props p = TForm1::buttonprops("form3/aus", pbOne);
+  TPictBtn::Props p = buttonprops("form3/aus", pbOne);
   p.OnClick = [this] { ausClick(); };
   aus.apply(p);
   aus.set_position(size.width - 42 - 12, 12);
@@ -131,8 +132,12 @@ TForm3::TForm3(EventLoop& loop, TForm1& form1)
 }
 
 void TForm3::posi() {
-  const Point main = form1_.position();
+  const Point main = machine_.place().at;
   set_position(Point{main.x + 8, main.y + 8});
+}
+
+void TForm3::followmachine() {
+  if (!moving()) posi();
 }
 
 void TForm3::FormShow() {
@@ -142,7 +147,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::ausClick() {
-  form1_.snd.ger("butt", 0);
+  machine_.playsound("butt", 0);
   hide();
 }
 
@@ -159,18 +164,18 @@ bool TForm3::press_moves_window(Point client) const {
 
 // The window manager moves the page by a press on it; the machine follows, and so keeps the
 // page over it with its margin.
-void TForm3::on_moving(Point) { form1_.movingnotice(form1_.position()); }
+void TForm3::on_moving(Point) { machine_.companionmoving(); }
 
 void TForm3::on_moved(Point) {
   if (!moving()) return;
   const Point at = position();
-  form1_.set_position(Point{at.x - 8, at.y - 8});
+  machine_.followcompanion(Point{at.x - 8, at.y - 8});
 }
 
 void TForm3::FormMouseDown(MouseButton button) {
   if (button != MouseButton::Left) return;
   release_capture();
-  form1_.dragwindow();
+  machine_.startmove();
 }
 
 }  // namespace trombix

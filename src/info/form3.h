@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "companions/companion.h"
+#include "companions/host.h"
 #include "controls/pictbtn.h"
 #include "toolkit/image.h"
 #include "toolkit/memo.h"
@@ -9,16 +11,18 @@
 
 namespace trombix {
 
-class TForm1;
-
 // The info page: the rules, the payout table and what the machine's buttons do. It lies over
 // the machine with a margin of 8 px and moves with it.
-class TForm3 : public Window {
+class TForm3 : public Window, public InfoCompanion {
  public:
-  TForm3(EventLoop& loop, TForm1& form1);
+  TForm3(EventLoop& loop, CompanionHost& machine);
 
   void FormShow();
   void posi();
+
+  // What the machine asks of the page.
+  void open() override { FormShow(); }
+  void followmachine() override;
 
   Image Image1;
   TPictBtn aus;
@@ -38,7 +42,7 @@ class TForm3 : public Window {
   void ausClick();
   void FormMouseDown(MouseButton button);
 
-  TForm1& form1_;
+  CompanionHost& machine_;
 };
 
 }  // namespace trombix

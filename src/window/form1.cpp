@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "controls/border.h"
 #include "core/format.h"
 #include "platform/resources.h"
 #include "platform/runtime_dir.h"
@@ -76,21 +77,6 @@ void TForm1::dress(Image& img, const char* picture, bool transparent, bool shown
   img.set_transparent(transparent);
   img.set_visible(shown);
   img.set_cursor(kArrow);
-}
-
-void TForm1::registercursors(Window& window) {
-  window.register_cursor(kHand, "fng", Point{4, 0});  // the fingertip
-  window.register_cursor(kArrow, "dfl", Point{0, 0});
-  window.set_default_cursor(kArrow);
-}
-
-TPictBtn::Props TForm1::buttonprops(const std::string& picture, TPicts type) {
-  TPictBtn::Props p;
-  p.cursor = kHand;
-  p.PictType = type;
-  p.PictDown = load_picture(picture + "_down");
-  p.PictUp = load_picture(picture + "_up");
-  return p;
 }
 
 void TForm1::makeimg(Image& img, int links) {

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "companions/companion.h"
+#include "companions/host.h"
 #include "controls/pictbtn.h"
+#include "controls/style.h"
 #include "core/game.h"
 #include "sound/sound.h"
 #include "base/bitmap.h"
@@ -18,28 +21,16 @@
 
 namespace trombix {
 
-class TForm2;
-class TForm3;
-
 // The main window: the machine. It holds the rules and every element of the machine, passes
 // the player's input to the rules and shows what they ask for.
-class TForm1 : public Window, public MachineView {
+class TForm1 : public Window, public MachineView, public CompanionHost {
  public:
   // The caption by which a second start finds the running copy: a no-break space each side.
   static constexpr const char* kCaption = "\u00A0TROMBIX\u00A0";
   static constexpr Size kClientSize{899, 650};
-  // Pointer shapes: the arrow and the pointing hand that marks what can be pressed.
-  static constexpr CursorShape kArrow = 99;
-  static constexpr CursorShape kHand = 100;
 
   explicit TForm1(EventLoop& loop);
   using Window::show;
-
-  // The arrow and the hand for a window of the game; the arrow is its default pointer.
-  static void registercursors(Window& window);
-  // A picture button's settings with its up and down strips, the resources picture + "_up" and
-  // picture + "_down", and the hand pointer.
-  static TPictBtn::Props buttonprops(const std::string& picture, TPicts type);
   ~TForm1() override;
 
   // The rules and the game's state; the window is their view.
@@ -132,9 +123,9 @@ class TForm1 : public Window, public MachineView {
   void lspMouseUp();
 
   // The high-score window, shown when a game is won and by the list button.
-  TForm2* Form2 = nullptr;
+  ListCompanion* Form2 = nullptr;
   // The info page, shown by the info button.
-  TForm3* Form3 = nullptr;
+  InfoCompanion* Form3 = nullptr;
 
   // The user's private folder for the drum-roll file, with a trailing separator; empty when
   // there is none (the game then runs without the drum roll).
@@ -231,6 +222,27 @@ class TForm1 : public Window, public MachineView {
   int oldwidth = 0, newwidth = 0, oldy = 0, newy = 0;
   Font anzeigefont_;
   Color label3color_ = rgb(0, 242, 0);
+  // --- the machine as its companion windows reach it (companions.cpp) ---
+ public:
+  WindowId ownerid() const override;
+  MachinePlace place() const override;
+  void companionmoving() override;
+  void followcompanion(Point at) override;
+  void startmove() override;
+  void playsound(std::string_view name, int wait) override;
+  bool soundon() const override;
+  void setsoundon(bool on) override;
+  void reporterror(const std::string& message) override;
+  std::string elapsedtext() const override;
+  void takeover() override;
+  void giveback(bool viewmode) override;
+  void startbadgeblink() override;
+
+ private:
+  // What the list's take-over hid, for its view mode to give back.
+  bool pb2wasvisible_ = false;
+  bool hlpwasvisible_ = false;
+  bool nochmalwasvisible_ = false;
 };
 
 }  // namespace trombix

@@ -1,6 +1,4 @@
 // The title buttons of the borderless machine and the sound switch.
-#include "highscore/form2.h"
-#include "info/form3.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -11,14 +9,13 @@ void TForm1::infoMouseDown(MouseButton, ShiftState, int, int) { snd.ger("butt", 
 void TForm1::miniClick() { native().minimize(); }
 
 void TForm1::infoClick() {
-  if (Form3) Form3->FormShow();
+  if (Form3) Form3->open();
 }
 
 void TForm1::listeClick() {
-  if (Form2) Form2->viewmode = true;
   grau();
   liste.SetEnabled(false);
-  if (Form2) Form2->FormShow();
+  if (Form2) Form2->open(ListMode::view);
 }
 
 // Only a move that really takes the machine away is watched: a still press leaves the focus
@@ -37,10 +34,7 @@ void TForm1::handle_event(const Event& event) {
   if (event.type == EventType::PointerMove && movewatch) {
     const Point p = position();
     if (p.x != moveleft || p.y != movetop) movewatch = false;
-    if (Form2 && Form2->visible() && Form2->Edit1.visible()) {
-      Form2->Edit1.set_focus();
-      Form2->native().focus();
-    }
+    if (Form2) Form2->refocusname();
   }
   Window::handle_event(event);
 }
@@ -49,8 +43,8 @@ void TForm1::handle_event(const Event& event) {
 // manager is moving leads, and the machine follows it instead.
 void TForm1::on_moved(Point) {
   if (!visible()) return;
-  if (Form2 && !Form2->moving()) Form2->posi();
-  if (Form3 && !Form3->moving()) Form3->posi();
+  if (Form2) Form2->followmachine();
+  if (Form3) Form3->followmachine();
 }
 
 void TForm1::ausClick() {
@@ -63,7 +57,7 @@ void TForm1::ausClick() {
 
 void TForm1::lspMouseUp() {
   game.setsound(lsp.Down());
-  if (Form2) Form2->tonsp();
+  if (Form2) Form2->storesound();
 }
 
 }  // namespace trombix

@@ -37,11 +37,6 @@ void mischen(const Bitmap& src, Bitmap& dst);
 // dst becomes the green-tinted grey copy of src (the sizes are expected equal).
 void greycopy(const Bitmap& src, Bitmap& dst);
 
-// A raised frame of Breite pixels along the edges of the canvas's clip box (light on the
-// top and left, shadow on the right and bottom) and, when Innenrand, a sunken frame of
-// Breite pixels inside it. Leaves the pen one pixel wide.
-void border(Canvas& cnv, Color Licht, Color Schatten, bool Innenrand, int Breite);
-
 // Turns the canvas's font by degrees counter-clockwise; every other attribute stays.
 void rotatefont(Canvas& cnv, int degrees);
 

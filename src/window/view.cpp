@@ -1,6 +1,5 @@
 // The machine as the view of the rules: its timers, its pictures and buttons, the pointer and
 // the nested waits.
-#include "highscore/form2.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 #include "window/imageops.h"
@@ -136,10 +135,7 @@ void TForm1::growstar(int slot) {
 }
 
 void TForm1::openlist() {
-  if (Form2) {
-    Form2->viewmode = false;
-    Form2->FormShow();
-  }
+  if (Form2) Form2->open(ListMode::entry);
 }
 
 }  // namespace trombix
