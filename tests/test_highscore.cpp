@@ -80,7 +80,7 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   win();
   ASSERT_TRUE(list.visible());
   EXPECT_FALSE(list.viewmode);
-  EXPECT_EQ(list.entryrow, 0);
+  EXPECT_EQ(list.liste().entryrow(), 0);
   const std::string time = f.Label2.text();
   EXPECT_EQ(row(0), time);
   EXPECT_TRUE(list.Edit1.visible());
@@ -163,7 +163,7 @@ TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
     for (int i : {-120, -60, 0, 60, 120, 180, 240, 300, 360, 420}) rows.push_back(plus(time, i) + " R");
     return rows;
   });
-  EXPECT_EQ(list.entryrow, 3);
+  EXPECT_EQ(list.liste().entryrow(), 3);
   EXPECT_EQ(row(2), t + " R");
   EXPECT_EQ(row(3), t);
   EXPECT_EQ(row(4), plus(t, 60) + " R");
@@ -187,7 +187,7 @@ TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
     for (int i = 0; i < kListRows; ++i) rows.push_back(plus(time, -i) + " Fast");
     return rows;
   });
-  EXPECT_EQ(list.entryrow, -1);
+  EXPECT_EQ(list.liste().entryrow(), -1);
   EXPECT_FALSE(list.Edit1.visible());
   EXPECT_FALSE(list.Image1.visible());
   ASSERT_TRUE(list.Label1.visible());

@@ -168,16 +168,21 @@ void TForm2::stufe() {
 
 Settings TForm2::current() const {
   Settings s;
-  for (int i = 0; i < kListRows; ++i) s.liste[i] = entrylabels[i].text();
+  liste_.write(s);
   s.soundon = form1_.m.soundon;
   return s;
 }
 
 void TForm2::lesen() {
   const Settings s = settings_.lesen();
-  for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(s.liste[i]);
+  liste_.read(s);
+  zeigen();
   form1_.m.soundon = s.soundon;
   form1_.lsp.SetDown(s.soundon);
+}
+
+void TForm2::zeigen() {
+  for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(liste_.row(i));
 }
 
 bool TForm2::schreiben() {
@@ -216,19 +221,18 @@ void TForm2::FormShow() {
   form1_.hebel.hide();
   ok.SetEnabled(false);
   Edit1.set_text("");
-  entryrow = -1;
+  liste_.end_entry();
+  const std::string& clock = form1_.Label2.text();
   if (viewmode) {
-    loesch.SetVisible(entrylabels[kListRows - 1].text() != kEmptyEntry);
+    loesch.SetVisible(liste_.full());
   } else {
     loesch.SetVisible(false);
     stufe();
-    std::array<std::string, kListRows> rows;
-    for (int i = 0; i < kListRows; ++i) rows[i] = entrylabels[i].text();
-    entryrow = rankentry(rows, form1_.Label2.text());
-    for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(rows[i]);
+    liste_.enter(clock);
+    zeigen();
   }
   ok.set_top(client_size().height - ok.height() - 19 - (loesch.Visible() ? 0 : 15));
-  const std::string& clock = form1_.Label2.text();
+  const int entryrow = liste_.entryrow();
   if (entryrow < 0) {
     if (!viewmode) {
       Label1.set_text(clock);
@@ -241,7 +245,6 @@ void TForm2::FormShow() {
   } else {
     Image1.show();
     Edit1.show();
-    entrylabels[entryrow].set_text(clock);
     Edit1.set_top(entrylabels[0].top() + 20 * entryrow);
     Font f = entrylabels[entryrow].font();
     f.color = kAqua;
@@ -295,10 +298,12 @@ void TForm2::Edit1KeyPress(char32_t& ch) {
 }
 
 void TForm2::okClick() {
-  if (entryrow >= 0 && !viewmode) {
-    entrylabels[entryrow].set_text(form1_.Label2.text() + " " + Edit1.text());
+  if (liste_.entryrow() >= 0 && !viewmode) {
+    liste_.sign(Edit1.text());
+    zeigen();
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
+    liste_.end_entry();
     form1_.Timer7.on_tick = [form1 = &form1_] { form1->Timery(); };
     form1_.Timer7.set_interval(222);
     hlpwasvisible_ = true;
@@ -315,7 +320,8 @@ void TForm2::ausClick() {
 }
 
 void TForm2::loeschClick() {
-  for (Label& l : entrylabels) l.set_text(std::string(kEmptyEntry));
+  liste_.clear();
+  zeigen();
   loesch.SetVisible(false);
   stufe();
   ok.set_top(client_size().height - ok.height() - 34);
