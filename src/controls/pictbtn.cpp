@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/font.h"
+#include "platform/text.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -11,26 +12,6 @@ namespace trombix {
 namespace {
 
 constexpr Color kWhite = rgb(255, 255, 255);
-
-// Bytes of the UTF-8 sequence that starts with lead (1 for anything malformed).
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-// The code point that starts at byte i of s.
-char32_t utf8_at(const std::string& s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t n = std::min(utf8_length(lead), s.size() - i);
-  if (n == 1) return lead;
-  char32_t c = lead & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return c;
-}
-
-char32_t upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 // Every picture button on the window, in the order of the element tree.
 void collect_buttons(Element& e, std::vector<TPictBtn*>& out) {
@@ -323,8 +304,7 @@ void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
   }
   canvas.text_out(r.left, r.top, shown);
   if (underlined) {
-    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(shown[*underlined])),
-                                   shown.size() - *underlined);
+    const std::size_t n = utf8_length_at(shown, *underlined);
     const FontFace& face = canvas.font.face();
     const int x0 = r.left + text_size(face, shown.substr(0, *underlined)).width;
     const int cw = text_size(face, shown.substr(*underlined, n)).width;
@@ -408,7 +388,7 @@ bool TPictBtn::dialog_char(char32_t ch) {
   if (!enabled() || !show_accel_char_ || ampersand_pos_ <= 0) return false;
   const auto after = static_cast<std::size_t>(ampersand_pos_);
   if (after >= caption_.size()) return false;  // a final "&" has no character to match
-  if (upper(utf8_at(caption_, after)) != upper(ch)) return false;
+  if (ascii_upper(utf8_at(caption_, after)) != ascii_upper(ch)) return false;
   // An accelerator never raises an error box: whatever fails here is dropped.
   try {
     window().set_focus(this);

@@ -5,6 +5,7 @@
 #include "controls/errorbox.h"
 #include "platform/font.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
@@ -294,7 +295,7 @@ void TForm2::Edit1KeyPress(char32_t& ch) {
     if (ok.Enabled()) okClick();
     return;
   }
-  if (Edit1.text().empty() && ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+  if (Edit1.text().empty()) ch = ascii_upper(ch);
 }
 
 void TForm2::okClick() {
