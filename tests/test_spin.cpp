@@ -12,7 +12,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 class SpinTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 
-namespace trombix::testing {
+namespace trombix::test {
 
 HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const WindowOptions& options)
     : platform_(platform), id_(id), options_(options), title_(options.title), size_(options.size) {
@@ -232,4 +232,4 @@ std::vector<HeadlessWindow*> HeadlessPlatform::windows() const {
   return out;
 }
 
-}  // namespace trombix::testing
+}  // namespace trombix::test
