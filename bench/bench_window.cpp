@@ -8,7 +8,7 @@
 namespace {
 
 void BM_compose_and_present_main_window(benchmark::State& state) {
-  trombix::testing::HeadlessPlatform platform;
+  trombix::test::HeadlessPlatform platform;
   trombix::EventLoop loop(platform);
   trombix::TForm1 form(loop);
   form.show();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_io.h"
 #include "platform/sdl/sdl_platform.h"
 
 extern char** environ;
@@ -63,7 +64,7 @@ class Xclip {
 
   bool started() const { return pid_ > 0; }
   void feed(const std::string& text) {
-    (void)!write(fd_, text.data(), text.size());
+    (void)write_all(fd_, text);
     close(fd_);
     fd_ = -1;
   }

@@ -11,7 +11,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 class ClockTest : public ::testing::Test {
  protected:
@@ -256,70 +256,6 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   // After a win the clock never ticks again.
   EXPECT_EQ(f.Timer5.interval(), 0);
   EXPECT_EQ(shown(), final_time);
-}
-
-}  // namespace
-}  // namespace trombix
-
-namespace trombix {
-namespace {
-
-TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
-  testing::MachineDriver d;
-  TForm1& f = d.f();
-  TForm2& list = *d.form2;
-  d.pull();
-  d.finish_spin();
-  d.press(f.liste, Point{20, 20});
-  d.release(f.liste, Point{20, 20});
-  d.settle();
-  ASSERT_TRUE(list.visible());
-  EXPECT_TRUE(list.viewmode);
-  EXPECT_FALSE(f.aus.Enabled());
-  EXPECT_FALSE(f.liste.Enabled());
-  EXPECT_FALSE(f.hebel.visible());
-  EXPECT_TRUE(f.pb2.visible());
-  // Its place: 4 px left of the palette, its bottom 8 px above the machine's.
-  EXPECT_EQ(list.position().x + list.client_size().width, f.position().x + f.pb1.left() - 4);
-  EXPECT_EQ(list.position().y + list.client_size().height, f.position().y + f.client_size().height - 8);
-  EXPECT_FALSE(f.close_allowed());  // the machine cannot be closed meanwhile
-  d.platform.press(list.id(), list.ok.to_window(Point{30, 20}));
-  d.platform.release(list.id(), list.ok.to_window(Point{30, 20}));
-  d.settle();
-  EXPECT_FALSE(list.visible());
-  EXPECT_TRUE(f.aus.Enabled());
-  EXPECT_TRUE(f.liste.Enabled());
-  EXPECT_TRUE(f.hebel.visible());
-  EXPECT_FALSE(f.pb2.visible());
-  EXPECT_TRUE(f.noben.Enabled());
-  EXPECT_TRUE(f.Timer5.interval() == 1000);  // the clock ran on while the list was shown
-}
-
-TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
-  testing::MachineDriver d;
-  TForm1& f = d.f();
-  TForm2& list = *d.form2;
-  d.m().balance = 852500;
-  d.rig(10, 10, 10);
-  d.spin_and_stop();
-  d.finish_spin();
-  d.run(3000);
-  ASSERT_TRUE(list.visible());
-  EXPECT_FALSE(f.nochmal.Visible());
-  d.platform.press(list.id(), list.aus.to_window(Point{20, 20}));
-  d.platform.release(list.id(), list.aus.to_window(Point{20, 20}));
-  d.settle();
-  EXPECT_FALSE(list.visible());
-  EXPECT_TRUE(f.nochmal.Visible());
-  EXPECT_TRUE(f.hlp.visible());
-  EXPECT_FALSE(f.hebel.visible());  // the goal banner is gone: no lever until the restart
-  d.press(f.nochmal, Point{60, 20});
-  d.release(f.nochmal, Point{60, 20});
-  d.settle();
-  EXPECT_EQ(d.m().balance, 500000);
-  EXPECT_TRUE(f.hebel.visible());
-  EXPECT_FALSE(f.hlp.visible());
-  EXPECT_TRUE(f.mille.visible());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class EditTest : public ::testing::Test {
     text(s);
   }
 
-  testing::HeadlessPlatform platform;
+  test::HeadlessPlatform platform;
   EventLoop loop{platform};
   Window window{loop, WindowOptions{"e", Size{200, 40}, false, std::nullopt, std::nullopt}};
   Edit edit{window.client()};

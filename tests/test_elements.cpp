@@ -13,7 +13,7 @@
 namespace trombix {
 namespace {
 
-using testing::HeadlessPlatform;
+using test::HeadlessPlatform;
 
 // An element that writes down every pointer event it gets.
 class Probe : public Image {

@@ -11,7 +11,7 @@
 namespace trombix {
 namespace {
 
-using testing::HeadlessPlatform;
+using test::HeadlessPlatform;
 
 class EventLoopTest : public ::testing::Test {
  protected:
@@ -264,7 +264,7 @@ TEST_F(EventLoopTest, PostedEventIsHandledAtTheNextPumpNotThisOne) {
 namespace trombix {
 namespace {
 
-using testing::HeadlessPlatform;
+using test::HeadlessPlatform;
 
 // Clock waits with a deadline, and timers whose periods start between two milliseconds.
 class DeadlineTest : public ::testing::Test {

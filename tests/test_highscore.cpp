@@ -15,7 +15,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 class HighScoreTest : public ::testing::Test {
  protected:
@@ -55,8 +55,8 @@ class HighScoreTest : public ::testing::Test {
     d.settle();
   }
   void click(TPictBtn& b) {
-    d.platform.press(b.window().id(), b.to_window(Point{20, 20}));
-    d.platform.release(b.window().id(), b.to_window(Point{20, 20}));
+    d.press(b, Point{20, 20});
+    d.release(b, Point{20, 20});
     d.settle();
   }
   std::string row(int i) { return list.entrylabels[i].text(); }
@@ -80,7 +80,7 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   win();
   ASSERT_TRUE(list.visible());
   EXPECT_FALSE(list.viewmode);
-  EXPECT_EQ(list.entryrow, 0);
+  EXPECT_EQ(list.liste().entryrow(), 0);
   const std::string time = f.Label2.text();
   EXPECT_EQ(row(0), time);
   EXPECT_TRUE(list.Edit1.visible());
@@ -130,9 +130,9 @@ TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimaryS
 
   key(Key::End);
   d.platform.primary = " & Ernie";
-  const Point box_end = list.Edit1.to_window(Point{list.Edit1.width() - 2, 9});
-  d.platform.press(list.id(), box_end, MouseButton::Middle);
-  d.platform.release(list.id(), box_end, MouseButton::Middle);
+  const Point box_end{list.Edit1.width() - 2, 9};
+  d.press(list.Edit1, box_end, MouseButton::Middle);
+  d.release(list.Edit1, box_end, MouseButton::Middle);
   d.settle();
   EXPECT_EQ(list.Edit1.text(), "Bert & Ernie");
 
@@ -163,7 +163,7 @@ TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
     for (int i : {-120, -60, 0, 60, 120, 180, 240, 300, 360, 420}) rows.push_back(plus(time, i) + " R");
     return rows;
   });
-  EXPECT_EQ(list.entryrow, 3);
+  EXPECT_EQ(list.liste().entryrow(), 3);
   EXPECT_EQ(row(2), t + " R");
   EXPECT_EQ(row(3), t);
   EXPECT_EQ(row(4), plus(t, 60) + " R");
@@ -187,7 +187,7 @@ TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
     for (int i = 0; i < kListRows; ++i) rows.push_back(plus(time, -i) + " Fast");
     return rows;
   });
-  EXPECT_EQ(list.entryrow, -1);
+  EXPECT_EQ(list.liste().entryrow(), -1);
   EXPECT_FALSE(list.Edit1.visible());
   EXPECT_FALSE(list.Image1.visible());
   ASSERT_TRUE(list.Label1.visible());
@@ -259,9 +259,9 @@ TEST_F(HighScoreTest, ThePageMovesTheMachineButTheBlackListDoesNot) {
   // A press and a pointer move of 12, 7: the window manager moves the list window, the
   // machine follows, and the list keeps its place beside the palette.
   auto drag = [&](Point at) {
-    d.platform.press(list.id(), at);
-    d.platform.move(list.id(), Point{at.x + 12, at.y + 7});
-    d.platform.release(list.id(), Point{at.x + 12, at.y + 7});
+    d.press(list, at);
+    d.move(list, Point{at.x + 12, at.y + 7});
+    d.release(list, Point{at.x + 12, at.y + 7});
     d.settle();
     d.settle();
   };
@@ -308,6 +308,70 @@ TEST_F(HighScoreTest, TheSoundSwitchStoresOnlyTheSoundSetting) {
 namespace trombix {
 namespace {
 
+TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
+  test::MachineDriver d;
+  TForm1& f = d.f();
+  TForm2& list = *d.form2;
+  d.pull();
+  d.finish_spin();
+  d.press(f.liste, Point{20, 20});
+  d.release(f.liste, Point{20, 20});
+  d.settle();
+  ASSERT_TRUE(list.visible());
+  EXPECT_TRUE(list.viewmode);
+  EXPECT_FALSE(f.aus.Enabled());
+  EXPECT_FALSE(f.liste.Enabled());
+  EXPECT_FALSE(f.hebel.visible());
+  EXPECT_TRUE(f.pb2.visible());
+  // Its place: 4 px left of the palette, its bottom 8 px above the machine's.
+  EXPECT_EQ(list.position().x + list.client_size().width, f.position().x + f.pb1.left() - 4);
+  EXPECT_EQ(list.position().y + list.client_size().height, f.position().y + f.client_size().height - 8);
+  EXPECT_FALSE(f.close_allowed());  // the machine cannot be closed meanwhile
+  d.press(list.ok, Point{30, 20});
+  d.release(list.ok, Point{30, 20});
+  d.settle();
+  EXPECT_FALSE(list.visible());
+  EXPECT_TRUE(f.aus.Enabled());
+  EXPECT_TRUE(f.liste.Enabled());
+  EXPECT_TRUE(f.hebel.visible());
+  EXPECT_FALSE(f.pb2.visible());
+  EXPECT_TRUE(f.noben.Enabled());
+  EXPECT_TRUE(f.Timer5.interval() == 1000);  // the clock ran on while the list was shown
+}
+
+TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
+  test::MachineDriver d;
+  TForm1& f = d.f();
+  TForm2& list = *d.form2;
+  d.m().balance = 852500;
+  d.rig(10, 10, 10);
+  d.spin_and_stop();
+  d.finish_spin();
+  d.run(3000);
+  ASSERT_TRUE(list.visible());
+  EXPECT_FALSE(f.nochmal.Visible());
+  d.press(list.aus, Point{20, 20});
+  d.release(list.aus, Point{20, 20});
+  d.settle();
+  EXPECT_FALSE(list.visible());
+  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.hlp.visible());
+  EXPECT_FALSE(f.hebel.visible());  // the goal banner is gone: no lever until the restart
+  d.press(f.nochmal, Point{60, 20});
+  d.release(f.nochmal, Point{60, 20});
+  d.settle();
+  EXPECT_EQ(d.m().balance, 500000);
+  EXPECT_TRUE(f.hebel.visible());
+  EXPECT_FALSE(f.hlp.visible());
+  EXPECT_TRUE(f.mille.visible());
+}
+
+}  // namespace
+}  // namespace trombix
+
+namespace trombix {
+namespace {
+
 TEST(Ranking, TheEntryColoursRunFromYellowToRed) {
   const std::vector<Color> expected = {rgb(255, 255, 0),  rgb(255, 236, 9),  rgb(255, 216, 18), rgb(255, 197, 27),
                                        rgb(255, 177, 36), rgb(255, 158, 44), rgb(255, 138, 53), rgb(255, 119, 62),
@@ -327,52 +391,6 @@ TEST(Ranking, HandEditedRowsThatAreNoTimeAreBeatenByEveryTime) {
   EXPECT_FALSE(entrytime("1:02:03 x").has_value());
   EXPECT_FALSE(entrytime("00:61:00 x").has_value());
   EXPECT_EQ(entrytime("01:02:03 x"), 3723);
-}
-
-}  // namespace
-}  // namespace trombix
-
-namespace trombix {
-namespace {
-
-// A refused write of the sound switch while the reels turn: the box stands over the machine,
-// the reels and the clock go on behind it, the machine takes no clicks, and OK closes it.
-TEST(ErrorBox, TheGameRunsOnBehindTheBoxAndOkClosesIt) {
-  MachineDriver d;
-  TForm1& f = d.f();
-  d.pull();
-  d.files.refuse_writes(true);
-  std::optional<std::array<int, 3>> reels;
-  std::string clock;
-  int ticks = 0;
-  bool turned = false, clock_ran = false;
-  Timer probe(d.loop, 1100);
-  probe.on_tick = [&] {
-    auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
-    if (!box) return;
-    if (++ticks == 1) {
-      EXPECT_EQ(box->position().y + box->client_size().height / 2, f.position().y + f.client_size().height / 2);
-      reels = std::array<int, 3>{f.m.reelpos[0], f.m.reelpos[1], f.m.reelpos[2]};
-      clock = f.Label2.text();
-      // A click on the machine's close button waits for the box: it is dropped.
-      d.platform.press(f.id(), f.aus.to_window(Point{20, 20}));
-      d.platform.release(f.id(), f.aus.to_window(Point{20, 20}));
-      return;
-    }
-    turned = *reels != std::array<int, 3>{f.m.reelpos[0], f.m.reelpos[1], f.m.reelpos[2]};
-    clock_ran = f.Label2.text() != clock;
-    d.platform.press(box->id(), box->ok.to_window(Point{20, 20}));
-    d.platform.release(box->id(), box->ok.to_window(Point{20, 20}));
-  };
-  d.platform.press(f.id(), f.lsp.to_window(Point{20, 20}));
-  d.platform.release(f.id(), f.lsp.to_window(Point{20, 20}));
-  d.settle();
-  EXPECT_EQ(ticks, 2);
-  EXPECT_TRUE(turned);
-  EXPECT_TRUE(clock_ran);
-  EXPECT_EQ(d.loop.modal(), nullptr);
-  EXPECT_FALSE(f.closed());
-  EXPECT_TRUE(f.visible());
 }
 
 }  // namespace

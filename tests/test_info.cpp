@@ -6,7 +6,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick) {
   MachineDriver d;
@@ -24,8 +24,8 @@ TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick)
   EXPECT_TRUE(f.aus.Enabled());
   EXPECT_TRUE(f.hebel.visible());
   // The close button plays its click to the end, then the page goes.
-  d.platform.press(info.id(), info.aus.to_window(Point{20, 20}));
-  d.platform.release(info.id(), info.aus.to_window(Point{20, 20}));
+  d.press(info.aus, Point{20, 20});
+  d.release(info.aus, Point{20, 20});
   d.settle();
   EXPECT_FALSE(info.visible());
   EXPECT_EQ(d.effects().back(), "butt wait");
@@ -54,9 +54,9 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
   for (const Case& c : cases) {
     const Point before = f.position();
     const Point to{c.at.x + 10, c.at.y + 5};
-    d.platform.press(info.id(), c.at, c.button);
-    d.platform.move(info.id(), to);
-    d.platform.release(info.id(), to, c.button);
+    d.press(info, c.at, c.button);
+    d.move(info, to);
+    d.release(info, to, c.button);
     d.settle();
     d.settle();
     const Point expected{before.x + 10 * c.moves, before.y + 5 * c.moves};

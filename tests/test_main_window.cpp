@@ -9,7 +9,7 @@ namespace trombix {
 namespace {
 
 TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
-  testing::HeadlessPlatform platform;
+  test::HeadlessPlatform platform;
   EventLoop loop(platform);
   TForm1 form(loop);
   form.show();
@@ -52,7 +52,7 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
 }
 
 TEST(MainWindow, ClosesOnTheWindowManagersRequest) {
-  testing::HeadlessPlatform platform;
+  test::HeadlessPlatform platform;
   EventLoop loop(platform);
   TForm1 form(loop);
   form.show();

@@ -14,7 +14,7 @@
 namespace trombix {
 namespace {
 
-using testing::HeadlessPlatform;
+using test::HeadlessPlatform;
 
 constexpr Color kBack = rgb(10, 10, 10);  // the window where nothing is drawn
 constexpr Color kWhite = rgb(255, 255, 255);

@@ -13,7 +13,7 @@
 namespace trombix {
 namespace {
 
-using testing::FaultyFiles;
+using test::FaultyFiles;
 namespace fs = std::filesystem;
 
 void put(const std::string& path, std::string_view text) {

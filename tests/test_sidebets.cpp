@@ -11,7 +11,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 class SideBetsTest : public ::testing::Test {
  protected:

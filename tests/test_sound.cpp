@@ -23,7 +23,7 @@ namespace trombix {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-using testing::MachineDriver;
+using test::MachineDriver;
 
 std::uint32_t le(Bytes b, std::size_t at, int n) {
   std::uint32_t v = 0;

@@ -13,7 +13,7 @@
 namespace trombix {
 namespace {
 
-using testing::MachineDriver;
+using test::MachineDriver;
 
 class SpinTest : public ::testing::Test {
  protected:

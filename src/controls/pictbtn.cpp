@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/font.h"
+#include "platform/text.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -11,26 +12,6 @@ namespace trombix {
 namespace {
 
 constexpr Color kWhite = rgb(255, 255, 255);
-
-// Bytes of the UTF-8 sequence that starts with lead (1 for anything malformed).
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-// The code point that starts at byte i of s.
-char32_t utf8_at(const std::string& s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t n = std::min(utf8_length(lead), s.size() - i);
-  if (n == 1) return lead;
-  char32_t c = lead & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return c;
-}
-
-char32_t upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 // Every picture button on the window, in the order of the element tree.
 void collect_buttons(Element& e, std::vector<TPictBtn*>& out) {
@@ -92,85 +73,85 @@ void TPictBtn::Loaded() {
 // --- properties ---
 
 void TPictBtn::SetCaptionLeft(int value) {
-  if (value == FCaptLeft) return;
-  FCaptLeft = value;
+  if (value == caption_left_) return;
+  caption_left_ = value;
   layoutcaption();
 }
 
 void TPictBtn::SetCaptionTop(int value) {
-  if (value == FCaptTop) return;
-  FCaptTop = value;
+  if (value == caption_top_) return;
+  caption_top_ = value;
   layoutcaption();
 }
 
 void TPictBtn::SetShowAccelChar(bool value) {
-  if (value == FAccel) return;
-  FAccel = value;
-  Flags = value ? kSingleLine : kSingleLine | kNoPrefix;
+  if (value == show_accel_char_) return;
+  show_accel_char_ = value;
+  text_flags_ = value ? kSingleLine : kSingleLine | kNoPrefix;
   layoutcaption();
 }
 
 void TPictBtn::SetTransparency(bool value) {
-  if (value == FTrans) return;
-  FTrans = value;  // opaque() follows
+  if (value == transparency_) return;
+  transparency_ = value;  // opaque() follows
   invalidate();
 }
 
 void TPictBtn::SetPictType(TPicts value) {
-  if (value == FGlyph) return;
-  FGlyph = value;
+  if (value == pict_type_) return;
+  pict_type_ = value;
   switch (value) {
-    case pbOne: FG = 1; break;
+    case pbOne: frames_ = 1; break;
     case pbOver:
-    case pbNotEnabled: FG = 2; break;
-    case pbAll: FG = 3; break;
+    case pbNotEnabled: frames_ = 2; break;
+    case pbAll: frames_ = 3; break;
   }
   Resize();
 }
 
 void TPictBtn::SetDisabledFont(trombix::Color value) {
-  if (value == FNot) return;
-  FNot = value;
+  if (value == disabled_font_color_) return;
+  disabled_font_color_ = value;
   if (!enabled()) invalidate();
 }
 
-void TPictBtn::SetCaptionMove(bool value) { FMove = value; }
+void TPictBtn::SetCaptionMove(bool value) { caption_move_ = value; }
 
-void TPictBtn::SetAllowUp(bool value) { FDesp = value; }
+void TPictBtn::SetAllowUp(bool value) { allow_up_ = value; }
 
 void TPictBtn::SetDown(bool value) {
-  if (value == FDown) return;
+  if (value == down_) return;
   applydown(value);
-  if (value && FGrup != 0) releasegroup();
+  if (value && group_ != 0) releasegroup();
 }
 
 void TPictBtn::SetSnap(bool value) {
-  if (value == FRast) return;
-  FRast = value;
+  if (value == snap_) return;
+  snap_ = value;
   if (!value) {
     // Leaves the group without raising anyone else, and stops being down.
-    FGrup = 0;
-    FZ = false;
-    FDown = false;
+    group_ = 0;
+    down_after_release_ = false;
+    down_ = false;
   }
   invalidate();
 }
 
 void TPictBtn::SetPictDown(const Bitmap& value) {
-  FBu = value;
+  pict_down_ = value;
   Resize();
 }
 
 void TPictBtn::SetPictUp(const Bitmap& value) {
-  FBo = value;
+  pict_up_ = value;
   Resize();
 }
 
 void TPictBtn::SetGroup(std::uint8_t value) {
-  if (value == FGrup) return;
-  FGrup = value;
-  if (value != 0) FRast = true;  // a grouped button always latches
-  if (FDown) releasegroup();
+  if (value == group_) return;
+  group_ = value;
+  if (value != 0) snap_ = true;  // a grouped button always latches
+  if (down_) releasegroup();
 }
 
 void TPictBtn::SetCaption(const std::string& text) {
@@ -201,19 +182,19 @@ void TPictBtn::set_enabled(bool value) {
 // --- pictures, frames and the caption ---
 
 std::optional<trombix::Color> TPictBtn::pixelat(int x, int y) const {
-  if (!FBo.empty()) {
-    if (!FBo.contains(x, y)) return std::nullopt;
-    return FBo.pixel(x, y);
+  if (!pict_up_.empty()) {
+    if (!pict_up_.contains(x, y)) return std::nullopt;
+    return pict_up_.pixel(x, y);
   }
-  if (FBu.empty()) return kWhite;
-  if (!FBu.contains(x, y)) return std::nullopt;
-  return FBu.pixel(x, y);
+  if (pict_down_.empty()) return kWhite;
+  if (!pict_down_.contains(x, y)) return std::nullopt;
+  return pict_down_.pixel(x, y);
 }
 
 bool TPictBtn::hitat(int x, int y) const {
-  if (!FTrans) return true;
+  if (!transparency_) return true;
   const std::optional<trombix::Color> c = pixelat(x, y);
-  return !(c && *c == FTc);
+  return !(c && *c == transparent_color_);
 }
 
 bool TPictBtn::inside_at(int x, int y) const {
@@ -225,34 +206,34 @@ bool TPictBtn::inside_at(int x, int y) const {
 void TPictBtn::pickframe() {
   const int w = width();
   const bool on = enabled();
-  switch (FGlyph) {
-    case pbOne: Fleft = 0; break;
-    case pbOver: Fleft = on && FDrin ? w : 0; break;
-    case pbNotEnabled: Fleft = on ? 0 : w; break;
-    case pbAll: Fleft = !on ? 2 * w : (FDrin ? w : 0); break;
+  switch (pict_type_) {
+    case pbOne: frame_left_ = 0; break;
+    case pbOver: frame_left_ = on && pointer_inside_ ? w : 0; break;
+    case pbNotEnabled: frame_left_ = on ? 0 : w; break;
+    case pbAll: frame_left_ = !on ? 2 * w : (pointer_inside_ ? w : 0); break;
   }
   invalidate();
 }
 
 void TPictBtn::applydown(bool v) {
-  FDown = v;
-  if (FRast) FZ = v;
+  down_ = v;
+  if (snap_) down_after_release_ = v;
   // Seen at once: the handlers that follow may play a sound to its end or hide the window.
   invalidate();
   if (visible()) window().update();
 }
 
 void TPictBtn::releasegroup() {
-  if (FGrup == 0) return;
+  if (group_ == 0) return;
   std::vector<TPictBtn*> buttons;
   collect_buttons(window().client(), buttons);
   for (TPictBtn* other : buttons) {
-    if (other != this && other->FGrup == FGrup && other->FDown) other->applydown(false);
+    if (other != this && other->group_ == group_ && other->down_) other->applydown(false);
   }
 }
 
 void TPictBtn::setinside(bool v) {
-  FDrin = v;
+  pointer_inside_ = v;
   pickframe();
 }
 
@@ -264,43 +245,43 @@ void TPictBtn::Resize() {
     bool& flag;
     ~Done() { flag = false; }
   } done{resizing_};
-  if (!FBo.empty()) {
-    sizefrom(FBo);
-  } else if (!FBu.empty()) {
-    sizefrom(FBu);
+  if (!pict_up_.empty()) {
+    sizefrom(pict_up_);
+  } else if (!pict_down_.empty()) {
+    sizefrom(pict_down_);
   } else {
     set_size(std::max(width(), 20), std::max(height(), 10));
-    FTc = kWhite;
+    transparent_color_ = kWhite;
     layoutcaption();
     pickframe();
   }
 }
 
 void TPictBtn::sizefrom(const Bitmap& p) {
-  set_size(p.width() / FG, p.height());
-  FTc = *pixelat(0, 0);
+  set_size(p.width() / frames_, p.height());
+  transparent_color_ = *pixelat(0, 0);
   layoutcaption();
   pickframe();
 }
 
 void TPictBtn::layoutcaption() {
   const std::size_t amp = caption_.find('&');
-  Fp = amp == std::string::npos ? 0 : static_cast<std::int32_t>(amp) + 1;
+  ampersand_pos_ = amp == std::string::npos ? 0 : static_cast<std::int32_t>(amp) + 1;
   std::string measured = caption_;
-  if (FAccel) {
+  if (show_accel_char_) {
     // A lone ampersand would prefix nothing; it gets a blank to prefix.
     if (caption_ == "&") {
       SetCaption("& ");
       return;
     }
-    if (Fp > 0) measured.erase(amp, 1);
+    if (ampersand_pos_ > 0) measured.erase(amp, 1);
   }
   // An empty caption is never drawn; it needs no font.
   const Size t = caption_.empty() ? Size{} : text_size(drawing_font_.face(), measured);
-  const int x = FCaptLeft < -t.width ? (width() - t.width) / 2 : FCaptLeft;
-  const int y = FCaptTop < -t.height ? (height() - t.height) / 2 : FCaptTop;
-  FTs = Point{x, y};
-  FRect = Rect{x, y, x + width(), y + height()};
+  const int x = caption_left_ < -t.width ? (width() - t.width) / 2 : caption_left_;
+  const int y = caption_top_ < -t.height ? (height() - t.height) / 2 : caption_top_;
+  caption_pos_ = Point{x, y};
+  caption_rect_ = Rect{x, y, x + width(), y + height()};
   invalidate();
 }
 
@@ -309,22 +290,21 @@ void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
   canvas.font = drawing_font_;
   if (enabled()) {
     canvas.font.color = font_.color;
-    if (FDown && FMove) r = r.offset(1, 1);
+    if (down_ && caption_move_) r = r.offset(1, 1);
   } else {
-    canvas.font.color = FNot;
+    canvas.font.color = disabled_font_color_;
   }
   std::string shown = caption_;
   std::optional<std::size_t> underlined;  // byte index in shown
-  if (!(Flags & kNoPrefix) && Fp > 0) {
-    const auto amp = static_cast<std::size_t>(Fp - 1);
+  if (!(text_flags_ & kNoPrefix) && ampersand_pos_ > 0) {
+    const auto amp = static_cast<std::size_t>(ampersand_pos_ - 1);
     shown.erase(amp, 1);
     // "&&" is a literal ampersand; a final "&" prefixes nothing.
     if (amp < shown.size() && caption_[amp + 1] != '&') underlined = amp;
   }
   canvas.text_out(r.left, r.top, shown);
   if (underlined) {
-    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(shown[*underlined])),
-                                   shown.size() - *underlined);
+    const std::size_t n = utf8_length_at(shown, *underlined);
     const FontFace& face = canvas.font.face();
     const int x0 = r.left + text_size(face, shown.substr(0, *underlined)).width;
     const int cw = text_size(face, shown.substr(*underlined, n)).width;
@@ -336,19 +316,20 @@ void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
 }
 
 void TPictBtn::paint(Canvas& canvas) {
-  const Bitmap* pic = FDown ? (FBu.empty() ? &FBo : &FBu) : (FBo.empty() ? &FBu : &FBo);
+  const Bitmap* pic = down_ ? (pict_down_.empty() ? &pict_up_ : &pict_down_)
+                            : (pict_up_.empty() ? &pict_down_ : &pict_up_);
   if (!pic->empty()) {
     // The strip is moved left so that the chosen frame fills the button.
-    if (FTrans) {
-      canvas.draw_transparent(-Fleft, 0, *pic, *pixelat(0, 0));
+    if (transparency_) {
+      canvas.draw_transparent(-frame_left_, 0, *pic, *pixelat(0, 0));
     } else {
-      canvas.draw(-Fleft, 0, *pic);
+      canvas.draw(-frame_left_, 0, *pic);
     }
   } else {
-    canvas.brush = Brush::solid(FTrans ? color_ : kWhite);
+    canvas.brush = Brush::solid(transparency_ ? color_ : kWhite);
     canvas.fill_rect(Rect::from_size(0, 0, width(), height()));
   }
-  if (!caption_.empty()) drawcaption(canvas, FRect);
+  if (!caption_.empty()) drawcaption(canvas, caption_rect_);
 }
 
 // --- pointer and keys ---
@@ -365,8 +346,8 @@ void TPictBtn::mouse_down(MouseButton button, ShiftState shift, Point local) {
 void TPictBtn::mouse_move(ShiftState shift, Point local) {
   if (!enabled()) return;
   const bool in = inside_at(local.x, local.y);
-  if (in != FDrin) setinside(in);
-  if (FDrin && OnMouseMove) OnMouseMove(shift, local.x, local.y);
+  if (in != pointer_inside_) setinside(in);
+  if (pointer_inside_ && OnMouseMove) OnMouseMove(shift, local.x, local.y);
 }
 
 void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
@@ -374,25 +355,25 @@ void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
   // button shown or enabled under a still pointer has had no move, and must not lose the click.
   if (enabled()) {
     const bool in = inside_at(local.x, local.y);
-    if (in != FDrin) setinside(in);
+    if (in != pointer_inside_) setinside(in);
   }
   // A push button always comes up again, also over a see-through pixel; a latching button
   // changes only when released inside its shape. A grouped button stays down unless AllowUp.
-  const bool accepted = (button == MouseButton::Left && (FDrin || !FRast) && FDown && enabled() &&
-                         (FGrup == 0 || FDesp)) ||
+  const bool accepted = (button == MouseButton::Left && (pointer_inside_ || !snap_) && down_ && enabled() &&
+                         (group_ == 0 || allow_up_)) ||
                         no_pictures();
   if (!accepted) return;
-  SetDown(FZ);
-  if (FRast) FZ = !FZ;
+  SetDown(down_after_release_);
+  if (snap_) down_after_release_ = !down_after_release_;
   invalidate();
-  FYes = FDrin;
+  click_pending_ = pointer_inside_;
   Click();
   if (OnMouseUp) OnMouseUp(button, shift, local.x, local.y);
 }
 
 void TPictBtn::mouse_leave() {
-  if (FDrin) {
-    FDrin = false;
+  if (pointer_inside_) {
+    pointer_inside_ = false;
     pickframe();
   }
   Element::mouse_leave();
@@ -400,20 +381,20 @@ void TPictBtn::mouse_leave() {
 
 void TPictBtn::Click() {
   // Cleared first: a handler that pumps events must not see a click still pending.
-  if (std::exchange(FYes, false) && OnClick) OnClick();
+  if (std::exchange(click_pending_, false) && OnClick) OnClick();
 }
 
 bool TPictBtn::dialog_char(char32_t ch) {
-  if (!enabled() || !FAccel || Fp <= 0) return false;
-  const auto after = static_cast<std::size_t>(Fp);
+  if (!enabled() || !show_accel_char_ || ampersand_pos_ <= 0) return false;
+  const auto after = static_cast<std::size_t>(ampersand_pos_);
   if (after >= caption_.size()) return false;  // a final "&" has no character to match
-  if (upper(utf8_at(caption_, after)) != upper(ch)) return false;
+  if (ascii_upper(utf8_at(caption_, after)) != ascii_upper(ch)) return false;
   // An accelerator never raises an error box: whatever fails here is dropped.
   try {
     window().set_focus(this);
   } catch (...) {
   }
-  FYes = true;
+  click_pending_ = true;
   try {
     Click();
   } catch (...) {

@@ -74,31 +74,31 @@ class TPictBtn : public Element {
   void Loaded();
 
   // --- properties ---
-  int CaptionLeft() const { return FCaptLeft; }
+  int CaptionLeft() const { return caption_left_; }
   void SetCaptionLeft(int value);
-  int CaptionTop() const { return FCaptTop; }
+  int CaptionTop() const { return caption_top_; }
   void SetCaptionTop(int value);
-  bool ShowAccelChar() const { return FAccel; }
+  bool ShowAccelChar() const { return show_accel_char_; }
   void SetShowAccelChar(bool value);
-  bool Transparency() const { return FTrans; }
+  bool Transparency() const { return transparency_; }
   void SetTransparency(bool value);
-  TPicts PictType() const { return FGlyph; }
+  TPicts PictType() const { return pict_type_; }
   void SetPictType(TPicts value);
-  trombix::Color DisabledFont() const { return FNot; }
+  trombix::Color DisabledFont() const { return disabled_font_color_; }
   void SetDisabledFont(trombix::Color value);
-  bool CaptionMove() const { return FMove; }
+  bool CaptionMove() const { return caption_move_; }
   void SetCaptionMove(bool value);
-  bool AllowUp() const { return FDesp; }
+  bool AllowUp() const { return allow_up_; }
   void SetAllowUp(bool value);
-  bool Down() const { return FDown; }
+  bool Down() const { return down_; }
   void SetDown(bool value);
-  bool Snap() const { return FRast; }
+  bool Snap() const { return snap_; }
   void SetSnap(bool value);
-  const Bitmap& PictDown() const { return FBu; }
+  const Bitmap& PictDown() const { return pict_down_; }
   void SetPictDown(const Bitmap& value);
-  const Bitmap& PictUp() const { return FBo; }
+  const Bitmap& PictUp() const { return pict_up_; }
   void SetPictUp(const Bitmap& value);
-  std::uint8_t Group() const { return FGrup; }
+  std::uint8_t Group() const { return group_; }
   void SetGroup(std::uint8_t value);
 
   // The toolkit's own properties, under the same style of names.
@@ -122,7 +122,7 @@ class TPictBtn : public Element {
 
   // --- the toolkit's operations ---
   void paint(Canvas& canvas) override;
-  bool opaque() const override { return !FTrans; }
+  bool opaque() const override { return !transparency_; }
   void mouse_down(MouseButton button, ShiftState shift, Point local) override;
   void mouse_move(ShiftState shift, Point local) override;
   void mouse_up(MouseButton button, ShiftState shift, Point local) override;
@@ -138,7 +138,7 @@ class TPictBtn : public Element {
   static constexpr std::uint32_t kSingleLine = 0x20;
   static constexpr std::uint32_t kNoPrefix = 0x800;
 
-  bool no_pictures() const { return FBo.empty() && FBu.empty(); }
+  bool no_pictures() const { return pict_up_.empty() && pict_down_.empty(); }
   // Whether the pointer at (x, y) counts as inside the button's shape.
   bool inside_at(int x, int y) const;
 
@@ -154,29 +154,32 @@ class TPictBtn : public Element {
   void drawcaption(Canvas& canvas, Rect r);
   void Click();
 
-  bool FAccel = true;
-  bool FDown = false;
-  bool FTrans = false;
-  bool FRast = false;
-  bool FZ = false;
-  bool FDrin = false;
-  bool FDesp = false;
-  bool FYes = false;
-  bool FMove = true;
-  std::int32_t Fleft = 0;
-  std::int32_t FG = 1;
-  std::int32_t Fp = 0;
-  std::int32_t FCaptLeft = -1000;
-  std::int32_t FCaptTop = -1000;
-  trombix::Color FTc = rgb(255, 255, 255);
-  trombix::Color FNot = rgb(128, 128, 128);
-  Bitmap FBu;
-  Bitmap FBo;
-  TPicts FGlyph = pbOne;
-  Rect FRect;
-  std::uint32_t Flags = kSingleLine;
-  std::uint8_t FGrup = 0;
-  Point FTs;
+  // Each field keeps its classic name in the comment beside it.
+  bool show_accel_char_ = true;         // FAccel: ShowAccelChar
+  bool down_ = false;                   // FDown: Down, the button is shown pressed
+  bool transparency_ = false;           // FTrans: Transparency
+  bool snap_ = false;                   // FRast: Snap
+  bool down_after_release_ = false;     // FZ: the Down the next accepted release sets
+  bool pointer_inside_ = false;         // FDrin: the pointer is inside the shape
+  bool allow_up_ = false;               // FDesp: AllowUp
+  bool click_pending_ = false;          // FYes: a click may be reported now
+  bool caption_move_ = true;            // FMove: CaptionMove
+  std::int32_t frame_left_ = 0;         // Fleft: x of the frame shown, in the strip
+  std::int32_t frames_ = 1;             // FG: frames in a strip, 1 to 3
+  std::int32_t ampersand_pos_ = 0;      // Fp: 1-based place of the first "&", 0 if none
+  std::int32_t caption_left_ = -1000;   // FCaptLeft: CaptionLeft
+  std::int32_t caption_top_ = -1000;    // FCaptTop: CaptionTop
+  // FTc: the see-through colour, the top-left pixel of the strip in use (white without one).
+  trombix::Color transparent_color_ = rgb(255, 255, 255);
+  // FNot: DisabledFont, the caption's colour while disabled.
+  trombix::Color disabled_font_color_ = rgb(128, 128, 128);
+  Bitmap pict_down_;                    // FBu: PictDown
+  Bitmap pict_up_;                      // FBo: PictUp
+  TPicts pict_type_ = pbOne;            // FGlyph: PictType
+  Rect caption_rect_;                   // FRect: where the caption is drawn
+  std::uint32_t text_flags_ = kSingleLine;  // Flags: how the caption is drawn
+  std::uint8_t group_ = 0;              // FGrup: Group
+  Point caption_pos_;                   // FTs: the caption's place, set by layoutcaption
 
   std::string caption_;
   trombix::Color color_ = rgb(240, 240, 240);

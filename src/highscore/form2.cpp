@@ -7,6 +7,7 @@
 #include "controls/style.h"
 #include "platform/font.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 
@@ -168,15 +169,20 @@ void TForm2::stufe() {
 
 Settings TForm2::current() const {
   Settings s;
-  for (int i = 0; i < kListRows; ++i) s.liste[i] = entrylabels[i].text();
+  liste_.write(s);
   s.soundon = machine_.soundon();
   return s;
 }
 
 void TForm2::lesen() {
   const Settings s = settings_.lesen();
-  for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(s.liste[i]);
+  liste_.read(s);
+  zeigen();
   machine_.setsoundon(s.soundon);
+}
+
+void TForm2::zeigen() {
+  for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(liste_.row(i));
 }
 
 bool TForm2::schreiben() {
@@ -208,19 +214,18 @@ void TForm2::FormShow() {
   posi();
   ok.SetEnabled(false);
   Edit1.set_text("");
-  entryrow = -1;
+  liste_.end_entry();
   const std::string clock = machine_.elapsedtext();
   if (viewmode) {
-    loesch.SetVisible(entrylabels[kListRows - 1].text() != kEmptyEntry);
+    loesch.SetVisible(liste_.full());
   } else {
     loesch.SetVisible(false);
     stufe();
-    std::array<std::string, kListRows> rows;
-    for (int i = 0; i < kListRows; ++i) rows[i] = entrylabels[i].text();
-    entryrow = rankentry(rows, clock);
-    for (int i = 0; i < kListRows; ++i) entrylabels[i].set_text(rows[i]);
+    liste_.enter(clock);
+    zeigen();
   }
   ok.set_top(client_size().height - ok.height() - 19 - (loesch.Visible() ? 0 : 15));
+  const int entryrow = liste_.entryrow();
   if (entryrow < 0) {
     if (!viewmode) {
       Label1.set_text(clock);
@@ -233,7 +238,6 @@ void TForm2::FormShow() {
   } else {
     Image1.show();
     Edit1.show();
-    entrylabels[entryrow].set_text(clock);
     Edit1.set_top(entrylabels[0].top() + 20 * entryrow);
     Font f = entrylabels[entryrow].font();
     f.color = kAqua;
@@ -265,14 +269,16 @@ void TForm2::Edit1KeyPress(char32_t& ch) {
     if (ok.Enabled()) okClick();
     return;
   }
-  if (Edit1.text().empty() && ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+  if (Edit1.text().empty()) ch = ascii_upper(ch);
 }
 
 void TForm2::okClick() {
-  if (entryrow >= 0 && !viewmode) {
-    entrylabels[entryrow].set_text(machine_.elapsedtext() + " " + Edit1.text());
+  if (liste_.entryrow() >= 0 && !viewmode) {
+    liste_.sign(Edit1.text());
+    zeigen();
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
+    liste_.end_entry();
     machine_.startbadgeblink();
   }
   machine_.playsound("butt", 1);
@@ -287,7 +293,8 @@ void TForm2::ausClick() {
 }
 
 void TForm2::loeschClick() {
-  for (Label& l : entrylabels) l.set_text(std::string(kEmptyEntry));
+  liste_.clear();
+  zeigen();
   loesch.SetVisible(false);
   stufe();
   ok.set_top(client_size().height - ok.height() - 34);

@@ -6,7 +6,7 @@
 #include "companions/companion.h"
 #include "companions/host.h"
 #include "controls/pictbtn.h"
-#include "highscore/ranking.h"
+#include "highscore/list.h"
 #include "highscore/settings.h"
 #include "toolkit/edit.h"
 #include "toolkit/image.h"
@@ -24,8 +24,6 @@ class TForm2 : public Window, public ListCompanion {
 
   // Opened for viewing only (true) or to enter a won game's time (false).
   bool viewmode = false;
-  // Where the winning time went in entry mode; -1 for none.
-  int entryrow = -1;
 
   void FormShow();
   void FormClose();
@@ -40,6 +38,8 @@ class TForm2 : public Window, public ListCompanion {
   void loeschClick();
 
   SettingsFile& settings() { return settings_; }
+  // The rows the labels show; in entry mode also where the winning time went.
+  const HighScoreList& liste() const { return liste_; }
 
   // What the machine asks of the list.
   void open(ListMode mode) override;
@@ -69,10 +69,13 @@ class TForm2 : public Window, public ListCompanion {
   void Edit1KeyDown(const Event& key);
   void Edit1KeyPress(char32_t& ch);
   void higMouseDown(MouseButton button, int x, int y);
+  // The labels show the list's rows.
+  void zeigen();
   Settings current() const;
 
   CompanionHost& machine_;
   SettingsFile settings_;
+  HighScoreList liste_;
   int listbottom_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace trombix {
 
 namespace {
@@ -12,12 +14,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The section a header line names; empty for any other line.
@@ -64,7 +60,7 @@ IniText::IniText(std::string_view text) {
 std::size_t IniText::find_section(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const auto name = header_name(lines_[i]);
-    if (name && same_name(*name, section)) return i;
+    if (name && ascii_iequal(*name, section)) return i;
   }
   return lines_.size();
 }
@@ -81,7 +77,7 @@ std::optional<std::string> IniText::value(std::string_view section, std::string_
   const std::size_t end = section_end(header);
   for (std::size_t i = header + 1; i < end; ++i) {
     const auto line = key_line(lines_[i]);
-    if (line && same_name(line->key, key)) return ini_unquote(line->raw_value);
+    if (line && ascii_iequal(line->key, key)) return ini_unquote(line->raw_value);
   }
   return std::nullopt;
 }
@@ -97,7 +93,7 @@ void IniText::set(std::string_view section, std::string_view key, std::string_vi
   const std::size_t end = section_end(header);
   for (std::size_t i = header + 1; i < end; ++i) {
     const auto old = key_line(lines_[i]);
-    if (old && same_name(old->key, key)) {
+    if (old && ascii_iequal(old->key, key)) {
       lines_[i] = std::move(line);
       return;
     }

@@ -1,6 +1,7 @@
 #include "highscore/settings.h"
 
 #include "highscore/ini.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -18,38 +19,6 @@ std::optional<std::string> absolute(std::optional<std::string> path) {
   return std::nullopt;
 }
 
-// Whether bytes are well-formed UTF-8.
-bool utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t more = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      more = 1, cp = c & 0x1F, least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2, cp = c & 0x0F, least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      more = 3, cp = c & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i <= more) return false;
-    for (std::size_t k = 1; k <= more; ++k) {
-      const auto b = static_cast<unsigned char>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
 // Older files were written in the Windows code page 1252. Its bytes 0xA0..0xFF are Latin-1;
 // 0x80..0x9F hold the typographic extras, and the five it leaves unused stand for the
 // control characters of the same number, as Windows itself reads them.
@@ -63,17 +32,7 @@ std::string from_cp1252(std::string_view bytes) {
   std::string out;
   for (const char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
-    const char32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8_append(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
   }
   return out;
 }
@@ -82,7 +41,7 @@ std::string from_cp1252(std::string_view bytes) {
 // anything else as Windows-1252. A zero byte makes no entry.
 std::optional<std::string> entry_text(std::optional<std::string> bytes) {
   if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
-  if (utf8(*bytes)) return bytes;
+  if (utf8_valid(*bytes)) return bytes;
   return from_cp1252(*bytes);
 }
 

@@ -9,27 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/posix_io.h"
+
 namespace trombix {
 
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// Writes all of bytes, going on after interruptions and short writes.
-bool write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The folder that holds path ("." for a bare name) and the name inside it.
 std::pair<std::string, std::string> split_path(const std::string& path) {

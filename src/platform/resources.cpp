@@ -8,28 +8,16 @@
 #include <string>
 
 #include "platform/resource_table.h"
+#include "platform/text.h"
 
 namespace trombix {
 namespace {
-
-bool same_name(std::string_view a, const char* b) {
-  const std::size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name) {
   for (const ResourceEntry* e = kResourceTable; e->name != nullptr; ++e) {
-    if (same_name(name, e->name)) {
+    if (ascii_iequal(name, e->name)) {
       return std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin));
     }
   }

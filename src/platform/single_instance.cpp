@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "platform/posix_io.h"
+
 namespace trombix {
 
 namespace {
@@ -45,7 +47,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
     if (fd >= 0 && socket_address(socket_path_, addr) &&
         connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
       const std::string msg = usable_id(startup_id) ? "raise " + startup_id + "\n" : "raise\n";
-      [[maybe_unused]] const ssize_t n = write(fd, msg.data(), msg.size());
+      (void)write_all(fd, msg);
     }
     if (fd >= 0) close(fd);
     return;

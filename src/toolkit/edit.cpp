@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/text.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/window.h"
 
@@ -10,55 +11,18 @@ namespace trombix {
 
 namespace {
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // What typing or pasting may put into the box: no control characters.
 bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7f; }
 
-std::string utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
-// The characters of a UTF-8 text; malformed bytes are taken one by one.
-std::u32string decode(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t ch = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += ch;
-    i += n;
-  }
-  return out;
-}
-
-std::size_t characters(const std::string& s) { return decode(s).size(); }
+std::size_t characters(const std::string& s) { return utf8_decode(s).size(); }
 
 }  // namespace
 
 void Edit::set_text(const std::string& text) {
   text_.clear();
-  for (char32_t ch : decode(text)) {
+  for (char32_t ch : utf8_decode(text)) {
     if (max_length_ > 0 && length() >= static_cast<std::size_t>(max_length_)) break;
-    text_ += utf8(ch);
+    text_ += utf8_encode(ch);
   }
   caret_ = anchor_ = text_.size();
   changed();
@@ -112,14 +76,14 @@ bool Edit::key_down(const Event& event) {
   auto before = [this](std::size_t at) {
     while (at > 0) {
       --at;
-      if (!continuation(static_cast<unsigned char>(text_[at]))) break;
+      if (!utf8_continuation(static_cast<unsigned char>(text_[at]))) break;
     }
     return at;
   };
   auto after = [this](std::size_t at) {
     while (at < text_.size()) {
       ++at;
-      if (at == text_.size() || !continuation(static_cast<unsigned char>(text_[at]))) break;
+      if (at == text_.size() || !utf8_continuation(static_cast<unsigned char>(text_[at]))) break;
     }
     return at;
   };
@@ -182,7 +146,7 @@ bool Edit::key_down(const Event& event) {
 }
 
 bool Edit::text_input(const Event& event) {
-  for (char32_t ch : decode(event.text)) type(ch);
+  for (char32_t ch : utf8_decode(event.text)) type(ch);
   return true;
 }
 
@@ -192,14 +156,14 @@ void Edit::type(char32_t ch) {
   const std::size_t kept = length() - characters(selected_text());
   if (max_length_ > 0 && kept >= static_cast<std::size_t>(max_length_)) return;
   erase_selection();
-  const std::string bytes = utf8(ch);
+  const std::string bytes = utf8_encode(ch);
   text_.insert(caret_, bytes);
   caret_ = anchor_ = caret_ + bytes.size();
   changed();
 }
 
 void Edit::paste(const std::string& text) {
-  std::u32string chars = decode(text);
+  std::u32string chars = utf8_decode(text);
   if (const auto line_end = chars.find_first_of(U"\r\n"); line_end != std::u32string::npos) {
     chars.resize(line_end);
   }
@@ -211,7 +175,7 @@ void Edit::paste(const std::string& text) {
   if (chars.empty()) return;
   erase_selection();
   std::string bytes;
-  for (char32_t ch : chars) bytes += utf8(ch);
+  for (char32_t ch : chars) bytes += utf8_encode(ch);
   text_.insert(caret_, bytes);
   caret_ = anchor_ = caret_ + bytes.size();
   changed();
@@ -223,7 +187,7 @@ std::size_t Edit::offset_at(int x) const {
   std::size_t best = 0;
   int best_distance = std::abs(x);
   for (std::size_t at = 1; at <= text_.size(); ++at) {
-    if (at < text_.size() && continuation(static_cast<unsigned char>(text_[at]))) continue;
+    if (at < text_.size() && utf8_continuation(static_cast<unsigned char>(text_[at]))) continue;
     const int distance = std::abs(x - x_of(at));
     if (distance < best_distance) {
       best = at;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 
@@ -356,9 +357,7 @@ void Window::route_key(const Event& event) {
   if (event.type == EventType::TextInput) {
     if (focus_ && focus_->text_input(event)) return;
     if (!event.text.empty() && static_cast<unsigned char>(event.text[0]) < 0x80) {
-      char32_t ch = static_cast<unsigned char>(event.text[0]);
-      if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
-      dialog_char_pass(*root_, ch);
+      dialog_char_pass(*root_, ascii_lower(char32_t{static_cast<unsigned char>(event.text[0])}));
     }
   }
 }

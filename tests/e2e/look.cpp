@@ -101,7 +101,7 @@ int differing(const Bitmap& shot, const Bitmap& expected, const Rect& area, std:
   return n;
 }
 
-int check_display(testing::MachineDriver& d, std::int32_t amount, const std::string& shot_path,
+int check_display(test::MachineDriver& d, std::int32_t amount, const std::string& shot_path,
                   const Bitmap& shot) {
   d.m().balance = amount;
   d.f().game.makesumme(kRedrawOnly);
@@ -119,7 +119,7 @@ int check_display(testing::MachineDriver& d, std::int32_t amount, const std::str
   return 1;
 }
 
-int check_live_stops(testing::MachineDriver& d, const Bitmap& shot) {
+int check_live_stops(test::MachineDriver& d, const Bitmap& shot) {
   const Bitmap live = load_picture("kn");
   // The buttons are drawn see-through: the colour of the bottom-left pixel is not drawn.
   const Color see_through = live.pixel(0, live.height() - 1);
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     std::cerr << "e2e_look: " << shot_path << " is no binary PPM\n";
     return 2;
   }
-  testing::MachineDriver d;
+  test::MachineDriver d;
   const Size size = d.platform.window(d.f().id())->size();
   if (shot->width() != size.width || shot->height() != size.height) {
     std::cerr << "e2e_look: the screenshot is " << shot->width() << "x" << shot->height() << ", not the machine's "

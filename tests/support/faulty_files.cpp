@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace trombix::testing {
+namespace trombix::test {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<std::string> FaultyFiles::env(const char* name) {
   return it->second;
 }
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 
-namespace trombix::testing {
+namespace trombix::test {
 
 // The real file system inside a private temporary folder, removed again at the end, with
 // failures that tests switch on. Tests run as root in CI, where permissions refuse nothing, so
@@ -61,4 +61,4 @@ class FaultyFiles : public FileSystem {
   int writes_ = 0;
 };
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

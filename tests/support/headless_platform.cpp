@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace trombix::testing {
+#include "platform/text.h"
+
+namespace trombix::test {
 
 HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, const WindowOptions& options)
     : platform_(platform), id_(id), options_(options), title_(options.title), size_(options.size) {
@@ -203,8 +205,7 @@ void HeadlessPlatform::press_shortcut(WindowId window, char32_t character, KeyMo
 
 void HeadlessPlatform::type_text(WindowId window, const std::string& utf8, int delay_ms) {
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t n = 1;
-    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    const std::size_t n = utf8_length_at(utf8, i);
     Event down;
     down.type = EventType::KeyDown;
     down.window = window;
@@ -231,4 +232,4 @@ std::vector<HeadlessWindow*> HeadlessPlatform::windows() const {
   return out;
 }
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 
-namespace trombix::testing {
+namespace trombix::test {
 
 class HeadlessPlatform;
 
@@ -213,4 +213,4 @@ class HeadlessPlatform : public Platform {
   std::string runtime_folder_;
 };
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

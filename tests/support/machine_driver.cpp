@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace trombix::testing {
+namespace trombix::test {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
@@ -19,14 +19,24 @@ MachineDriver::MachineDriver() {
 }
 
 void MachineDriver::press(const Element& e, Point local, MouseButton button) {
-  platform.press(form->id(), e.to_window(local), button);
+  press(e.window(), e.to_window(local), button);
 }
 
 void MachineDriver::release(const Element& e, Point local, MouseButton button) {
-  platform.release(form->id(), e.to_window(local), button);
+  release(e.window(), e.to_window(local), button);
 }
 
-void MachineDriver::move(const Element& e, Point local) { platform.move(form->id(), e.to_window(local)); }
+void MachineDriver::move(const Element& e, Point local) { move(e.window(), e.to_window(local)); }
+
+void MachineDriver::press(const Window& w, Point client, MouseButton button) {
+  platform.press(w.id(), client, button);
+}
+
+void MachineDriver::release(const Window& w, Point client, MouseButton button) {
+  platform.release(w.id(), client, button);
+}
+
+void MachineDriver::move(const Window& w, Point client) { platform.move(w.id(), client); }
 
 Point MachineDriver::knob() const {
   const Bitmap& lever = form->hebel.picture();
@@ -99,4 +109,4 @@ int MachineDriver::count(const std::string& sound) {
   return static_cast<int>(std::count(sounds().begin(), sounds().end(), sound));
 }
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

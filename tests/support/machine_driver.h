@@ -12,7 +12,7 @@
 #include "toolkit/timer.h"
 #include "window/form1.h"
 
-namespace trombix::testing {
+namespace trombix::test {
 
 // A fresh machine on the headless platform, played through pointer events at element
 // coordinates on the virtual clock.
@@ -31,10 +31,15 @@ class MachineDriver {
   TForm1& f() { return *form; }
   Machine& m() { return form->m; }
 
-  // Pointer input at a point of an element, delivered at the next pump.
+  // Pointer input at a point of an element, sent to the element's window (the machine, the
+  // high-score list, the info page, a box) and delivered at the next pump.
   void press(const Element& e, Point local, MouseButton button = MouseButton::Left);
   void release(const Element& e, Point local, MouseButton button = MouseButton::Left);
   void move(const Element& e, Point local);
+  // The same at a point of a window's client area, whatever element lies there.
+  void press(const Window& w, Point client, MouseButton button = MouseButton::Left);
+  void release(const Window& w, Point client, MouseButton button = MouseButton::Left);
+  void move(const Window& w, Point client);
   // Delivers what is queued (one pump).
   void settle() { loop.pump(); }
   // Runs the virtual clock for ms milliseconds, serving everything that comes due.
@@ -68,4 +73,4 @@ class MachineDriver {
   std::unique_ptr<Timer> watch_timer_;
 };
 
-}  // namespace trombix::testing
+}  // namespace trombix::test

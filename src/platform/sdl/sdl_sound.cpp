@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <mutex>
 
 #include "platform/resources.h"
+#include "platform/text.h"
 
 namespace trombix {
 namespace {
@@ -35,12 +35,6 @@ const char* const kSoundfonts[] = {
 };
 
 void say(const std::string& line) { std::fprintf(stderr, "trombix: %s\n", line.c_str()); }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
@@ -116,7 +110,7 @@ struct State {
 
   // The effect of that name, loaded once; null when there is no such sound.
   Mix_Chunk* chunk(std::string_view resource) {
-    const std::string name = lower(resource);
+    const std::string name = ascii_lower(resource);
     auto it = chunks.find(name);
     if (it != chunks.end()) return it->second;
     Mix_Chunk* c = nullptr;

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace trombix {
+
+// Writes all of bytes to the open file descriptor, going on after interruptions and short
+// writes. False when a write fails, with errno telling why (EIO for one that wrote nothing).
+bool write_all(int fd, std::string_view bytes);
+bool write_all(int fd, std::span<const std::uint8_t> bytes);
+
+}  // namespace trombix

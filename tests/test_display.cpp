@@ -1,0 +1,257 @@
+// The balance display and the machine's other effects, played through its events on the
+// virtual clock: the roll from the old amount to the new, the intermediate sum, the stars, the
+// palette's grey copy, the badge's blinking, and the amounts as the display writes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <vector>
+
+#include "core/format.h"
+#include "machine_driver.h"
+#include "window/imageops.h"
+
+namespace trombix {
+namespace {
+
+using test::MachineDriver;
+
+// Every distinct picture the balance display shows once the prize's intermediate sum has
+// been announced ("jo"), in order, with the sum's colour at each.
+struct DisplayLog {
+  explicit DisplayLog(MachineDriver& d) {
+    d.every_ms([this, &d] {
+      if (d.count("jo") == 0) return;
+      const TForm1& f = d.f();
+      if (!label_seen && f.Label3.visible()) {
+        label_seen = true;
+        label_text = f.Label3.text();
+        label_bounds = f.Label3.bounds();
+        label_shown_at = d.loop.now_ms();
+      }
+      if (!f.Timer6.standing() && roll_started_at == 0) roll_started_at = d.loop.now_ms();
+      const Bitmap& pic = f.anzeige.picture();
+      if (frames.empty() || !(frames.back() == pic)) {
+        frames.push_back(pic);
+        label3.push_back(f.Label3.font().color);
+      }
+    });
+  }
+  std::vector<Bitmap> frames;
+  std::vector<Color> label3;
+  bool label_seen = false;
+  std::string label_text;
+  Rect label_bounds;
+  std::uint64_t label_shown_at = 0;
+  std::uint64_t roll_started_at = 0;
+};
+
+Bitmap at_rest(std::int32_t balance) {
+  MachineDriver d;
+  d.m().balance = balance;
+  d.f().game.makesumme(kRedrawOnly);
+  return d.f().anzeige.picture();
+}
+
+TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
+  const Bitmap rest_old = at_rest(500000);
+  const Bitmap rest_new = at_rest(510000);
+  MachineDriver d;
+  DisplayLog log(d);
+  d.m().balance = 502500;
+  d.rig(5, 5, 3);
+  d.spin_and_stop();
+  d.finish_spin();
+  Font display;
+  display.family = "Arial";
+  display.set_points(30);
+  display.bold = true;
+  display.antialias = false;
+  const int h = text_size(display.face(), "510.000").height;
+  // The display at rest on 500.000, then the roll's frames.
+  ASSERT_EQ(static_cast<int>(log.frames.size()), 1 + h + 7);
+  EXPECT_EQ(log.frames.front(), rest_old);
+  // The first frame: the old amount 3 px lower than at rest, nothing of the new one.
+  const Bitmap& first = log.frames[1];
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < first.width(); ++x) ASSERT_EQ(first.pixel(x, y), rgb(1, 0, 0));
+  }
+  for (int y = 3; y < first.height(); ++y) {
+    ASSERT_TRUE(std::equal(first.row(y), first.row(y) + first.stride(), rest_old.row(y - 3))) << y;
+  }
+  // The last frame: the new amount at rest, nothing of the old one.
+  EXPECT_EQ(log.frames.back(), rest_new);
+  // The intermediate sum darkens by 2 per frame and is hidden by the last.
+  EXPECT_EQ(log.label3[0], rgb(0, 242, 0));
+  for (std::size_t i = 2; i < log.label3.size(); ++i) {
+    EXPECT_EQ(log.label3[i], darkencolor(log.label3[i - 1], 2));
+  }
+  EXPECT_EQ(green_of(log.label3.back()), 242 - 2 * (h + 7));
+  EXPECT_FALSE(d.f().Label3.visible());
+}
+
+// At rest the display shows the new amount alone, as the last frame of a roll to it does, in
+// every locale: a separator that reaches below the digits (the comma) must not peep over the
+// top edge from the old amount standing above the image.
+TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
+  for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) {
+      ADD_FAILURE() << locale << " is not installed (tools/install-deps test generates it)";
+      continue;
+    }
+    for (std::int32_t balance : {500000, 1234567, -2500}) {
+      const Bitmap rest = at_rest(balance);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < rest.width(); ++x) {
+          ASSERT_EQ(rest.pixel(x, y), rgb(1, 0, 0)) << locale << " " << balance << " at " << x << "," << y;
+        }
+      }
+      MachineDriver d;
+      d.m().balance = balance - 10000;
+      d.f().game.makesumme(10000);  // rolls to the balance and returns when the roll has ended
+      EXPECT_EQ(d.f().anzeige.picture(), rest) << locale << " " << balance;
+    }
+  }
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
+  MachineDriver d;
+  DisplayLog log(d);
+  d.rig(5, 5, 5);
+  d.spin_and_stop();
+  d.finish_spin();
+  const TForm1& f = d.f();
+  ASSERT_TRUE(log.label_seen);
+  EXPECT_EQ(log.label_text, "100.000");
+  EXPECT_EQ(log.label_bounds.left,
+            f.fach2.right() + (f.fach.left() - f.fach2.right() - log.label_bounds.width()) / 2);
+  EXPECT_EQ(log.label_bounds.top, f.fach.top() + 4);
+  // The sum stands for more than 1,200 ms before its booking rolls.
+  EXPECT_GT(log.roll_started_at - log.label_shown_at, 1200u);
+}
+
+// Nothing watches the clock here: while the sum stands, the game clock's 1,000 ms timer is the
+// only one that runs, and the sum must still give way just after 1,200 ms, whatever fraction of
+// a millisecond the spin started at. "jo" sounds as it is shown, "rei" as its roll begins.
+TEST(Display, IntermediateSumStandsJustOver1200MsWhileTheClockRuns) {
+  for (std::uint64_t phase_us : {0u, 400u, 999u}) {
+    MachineDriver d;
+    d.rig(5, 5, 5);
+    d.pull();
+    d.platform.advance_us(phase_us);  // the clock ticks whole milliseconds after the pull
+    d.run_until([&] { return d.m().stakebooked; });
+    for (int k = 0; k < kReels; ++k) {
+      d.press(d.f().knopf(k), Point{30, 30});
+      d.release(d.f().knopf(k), Point{30, 30});
+      d.settle();
+    }
+    d.finish_spin();
+    const auto& sound = d.platform.sound();
+    const auto jo = std::find(sound.requests.begin(), sound.requests.end(), "jo");
+    ASSERT_NE(jo, sound.requests.end());
+    const auto rei = std::find(jo, sound.requests.end(), "rei");
+    ASSERT_NE(rei, sound.requests.end());
+    const std::uint64_t stood = sound.times_us[static_cast<std::size_t>(rei - sound.requests.begin())] -
+                                sound.times_us[static_cast<std::size_t>(jo - sound.requests.begin())];
+    EXPECT_GT(stood, 1200000u) << phase_us;
+    EXPECT_LT(stood, 1210000u) << phase_us;
+    EXPECT_EQ(d.m().balance, 500000 - 2500 + 100000);
+  }
+}
+
+TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
+  for (std::int32_t v : {0, kRedrawOnly}) {
+    MachineDriver d;
+    d.f().Label3.show();
+    const std::size_t sounds = d.sounds().size();
+    EXPECT_FALSE(d.f().game.makesumme(v));
+    EXPECT_TRUE(d.f().Timer6.standing());
+    EXPECT_FALSE(d.f().Label3.visible());
+    EXPECT_EQ(d.f().anzeige.picture(), at_rest(500000));
+    EXPECT_EQ(d.sounds().size(), sounds);  // no roll, no "rei"
+  }
+  MachineDriver d;
+  d.m().gameover = true;
+  const Bitmap before = d.f().anzeige.picture();
+  EXPECT_FALSE(d.f().game.makesumme(10000));
+  EXPECT_EQ(d.m().balance, 500000);
+  EXPECT_EQ(d.f().anzeige.picture(), before);
+}
+
+TEST(Display, StarOfSlotFourGrowsAroundItsCentre) {
+  MachineDriver d;
+  std::vector<Rect> sizes;
+  d.every_ms([&] {
+    const Image& stn = d.f().stn;
+    // From the first star on, every place it takes (the last tick hides it at full size).
+    if ((stn.visible() || !sizes.empty()) && (sizes.empty() || !(sizes.back() == stn.bounds()))) {
+      sizes.push_back(stn.bounds());
+    }
+  });
+  d.rig(3, 5, 8);
+  d.m().fieldbet = {0, 5, 0};
+  d.spin_and_stop();
+  d.finish_spin();
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.front(), Rect::from_size(294, 489, 66, 66));  // the field-2 star
+  const auto end = std::find(sizes.begin(), sizes.end(), Rect::from_size(262, 457, 130, 130));
+  EXPECT_NE(end, sizes.end());
+  EXPECT_EQ(end - sizes.begin(), 32);  // 32 ticks of 2 px; the last one hides it at full size
+}
+
+TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  const Point frame{f.pb1.left() - 2, f.pb1.top() + 100};
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  d.pull();
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(136, 153, 80));
+  EXPECT_TRUE(f.pb2.visible());
+  EXPECT_EQ(f.pb2.bounds(), f.pb1.bounds());
+  Bitmap grey(160, 480);
+  greycopy(f.pb1.picture(), grey);
+  EXPECT_EQ(f.pb2.picture(), grey);
+  EXPECT_FALSE(f.noben.Enabled());
+  d.finish_spin();
+  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  EXPECT_FALSE(f.pb2.visible());
+  EXPECT_TRUE(f.noben.Enabled());
+}
+
+TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  std::vector<bool> seen;
+  f.hlp.show();
+  f.Timer7.on_tick = [&] {
+    f.Timery();
+    seen.push_back(f.hlp.visible());
+  };
+  f.Timer7.set_interval(222);
+  d.run(222 * 12);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true, false, true, true}));
+  EXPECT_TRUE(f.Timer7.standing());
+  EXPECT_EQ(f.blinkcount, 0);
+}
+
+TEST(Format, AmountsInTheCLocaleUseThePoint) {
+  struct Case {
+    std::int32_t v;
+    const char* text;
+  };
+  const Case cases[] = {{500000, "500.000"}, {-1500, "-1.500"}, {0, "0"}, {999, "999"},
+                        {1000, "1.000"},     {2147483647, "2.147.483.647"},
+                        {-2147483647 - 1, "-2.147.483.648"}};
+  for (const Case& c : cases) EXPECT_EQ(formatamount(c.v), c.text);
+}
+
+TEST(Format, AmountsFollowTheLocalesSeparator) {
+  if (!std::setlocale(LC_NUMERIC, "en_US.UTF-8")) GTEST_SKIP() << "en_US.UTF-8 is not installed";
+  EXPECT_EQ(formatamount(500000), "500,000");
+  EXPECT_EQ(formatamount(-1500), "-1,500");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace trombix
