@@ -32,7 +32,7 @@ function(trombix_embed_assets target dir)
   file(CONFIGURE OUTPUT ${out}/assets.S CONTENT "${asm}")
   file(CONFIGURE OUTPUT ${out}/assets_table.cpp CONTENT
 "// Generated at configure time from the assets folder.
-#include \"platform/resource_table.h\"
+#include \"base/resource_table.h\"
 extern \"C\" {
 ${decls}}
 namespace trombix {
@@ -42,5 +42,4 @@ ${rows}  {nullptr, nullptr, nullptr}};
 ")
   set_source_files_properties(${out}/assets.S PROPERTIES OBJECT_DEPENDS "${deps}")
   add_library(${target} STATIC ${out}/assets.S ${out}/assets_table.cpp)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
 endfunction()

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "services/resources.h"
 #include "base/bitmap.h"
 #include "base/color.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "services/font.h"
 #include "base/bitmap.h"
 #include "toolkit/canvas.h"
 

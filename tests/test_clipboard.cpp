@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_io.h"
-#include "platform/sdl/sdl_platform.h"
+#include "services/posix_io.h"
+#include "sdl/sdl_platform.h"
 
 extern char** environ;
 

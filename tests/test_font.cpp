@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/font.h"
+#include "services/font.h"
 
 namespace trombix {
 namespace {

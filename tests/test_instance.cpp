@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_dir.h"
-#include "platform/single_instance.h"
+#include "services/runtime_dir.h"
+#include "services/single_instance.h"
 
 namespace trombix {
 namespace {

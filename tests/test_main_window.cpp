@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_platform.h"
-#include "platform/resources.h"
+#include "services/resources.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 

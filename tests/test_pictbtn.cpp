@@ -6,7 +6,7 @@
 
 #include "controls/pictbtn.h"
 #include "headless_platform.h"
-#include "platform/font.h"
+#include "services/font.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/window.h"

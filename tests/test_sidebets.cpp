@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "platform/resources.h"
+#include "services/resources.h"
 #include "window/imageops.h"
 
 namespace trombix {

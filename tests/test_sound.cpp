@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "platform/resources.h"
-#include "platform/sdl/sdl_sound.h"
+#include "services/resources.h"
+#include "sdl/sdl_sound.h"
 
 namespace trombix {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix_io.h"
-#include "platform/text.h"
+#include "services/posix_io.h"
+#include "base/text.h"
 
 namespace trombix {
 namespace {

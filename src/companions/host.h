@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events.h"
+#include "base/events.h"
 #include "base/geometry.h"
 
 namespace trombix {

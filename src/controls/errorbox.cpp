@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/style.h"
-#include "platform/font.h"
+#include "services/font.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 

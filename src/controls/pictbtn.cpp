@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/font.h"
-#include "platform/text.h"
+#include "services/font.h"
+#include "base/text.h"
 #include "toolkit/window.h"
 
 namespace trombix {

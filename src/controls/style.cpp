@@ -1,6 +1,6 @@
 #include "controls/style.h"
 
-#include "platform/resources.h"
+#include "services/resources.h"
 
 namespace trombix {
 

@@ -5,9 +5,9 @@
 #include "controls/border.h"
 #include "controls/errorbox.h"
 #include "controls/style.h"
-#include "platform/font.h"
-#include "platform/resources.h"
-#include "platform/text.h"
+#include "services/font.h"
+#include "services/resources.h"
+#include "base/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 

@@ -1,7 +1,7 @@
 #include "highscore/settings.h"
 
 #include "highscore/ini.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controls/style.h"
-#include "platform/resources.h"
+#include "services/resources.h"
 
 namespace trombix {
 

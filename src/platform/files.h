@@ -43,18 +43,4 @@ class FileSystem {
   virtual std::optional<std::string> env(const char* name) = 0;
 };
 
-// The real file system, through POSIX calls.
-class PosixFileSystem : public FileSystem {
- public:
-  std::optional<std::string> read_file(const std::string& path, std::error_code& error,
-                                       std::size_t limit) override;
-  std::error_code replace_file(const std::string& path, std::string_view bytes) override;
-  bool exists(const std::string& path) override;
-  std::error_code make_folders(const std::string& path) override;
-  bool writable_folder(const std::string& path) override;
-  void set_marks(const std::string& path) override;
-  void clear_marks(const std::string& path) override;
-  std::optional<std::string> env(const char* name) override;
-};
-
 }  // namespace trombix

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events.h"
+#include "base/events.h"
 #include "base/bitmap.h"
 #include "base/geometry.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/font.h"
+#include "services/font.h"
 #include "base/bitmap.h"
 #include "base/color.h"
 #include "base/geometry.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/window.h"
 

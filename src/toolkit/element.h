@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/events.h"
+#include "base/events.h"
 #include "base/geometry.h"
 
 namespace trombix {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/events.h"
+#include "base/events.h"
 #include "platform/platform.h"
 
 namespace trombix {

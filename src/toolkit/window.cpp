@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 

@@ -1,7 +1,7 @@
 // The reels' pictures: the strips they turn, the turning reel and the resting one; the palette.
 #include <string>
 
-#include "platform/resources.h"
+#include "services/resources.h"
 #include "toolkit/canvas.h"
 #include "window/form1.h"
 #include "window/imageops.h"

@@ -22,7 +22,7 @@
 
 #include "machine_driver.h"
 #include "core/format.h"
-#include "platform/resources.h"
+#include "services/resources.h"
 
 namespace {
 

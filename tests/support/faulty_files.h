@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "services/posix_files.h"
 
 namespace trombix::test {
 

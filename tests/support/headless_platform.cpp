@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace trombix::test {
 

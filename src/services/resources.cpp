@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "services/resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/resource_table.h"
-#include "platform/text.h"
+#include "base/resource_table.h"
+#include "base/text.h"
 
 namespace trombix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "services/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "platform/posix_io.h"
+#include "services/posix_io.h"
 
 namespace trombix {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/runtime_dir.h"
+#include "services/runtime_dir.h"
 
 struct SDL_Cursor;
 

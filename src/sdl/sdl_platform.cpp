@@ -1,13 +1,13 @@
-#include "platform/sdl/sdl_platform.h"
+#include "sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <string>
 
-#include "platform/resources.h"
-#include "platform/sdl/sdl_sound.h"
-#include "platform/sdl/x11.h"
+#include "services/resources.h"
+#include "sdl/sdl_sound.h"
+#include "sdl/x11.h"
 
 namespace trombix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "services/font.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "services/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/posix_io.h"
+#include "services/posix_io.h"
 
 namespace trombix {
 

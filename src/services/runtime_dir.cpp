@@ -1,4 +1,4 @@
-#include "platform/runtime_dir.h"
+#include "services/runtime_dir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix_io.h"
+#include "services/posix_io.h"
 
 namespace trombix {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_sound.h"
+#include "sdl/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,8 +13,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/resources.h"
-#include "platform/text.h"
+#include "services/resources.h"
+#include "base/text.h"
 
 namespace trombix {
 namespace {
