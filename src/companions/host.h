@@ -4,6 +4,7 @@
 
 #include "base/events.h"
 #include "base/geometry.h"
+#include "base/playmode.h"
 
 namespace trombix {
 
@@ -29,7 +30,7 @@ class CompanionHost {
   virtual void startmove() = 0;
 
   // One of the machine's effects; wait 0 returns when it has ended, 1 at once.
-  virtual void playsound(std::string_view name, int wait) = 0;
+  virtual void playsound(std::string_view name, int wait) = 0;  // kPlayAndWait or kPlayAndGoOn
   // The sound setting, shown on the speaker button.
   virtual bool soundon() const = 0;
   virtual void setsoundon(bool on) = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/geometry.h"
+#include "base/playmode.h"
 #include "core/machine.h"
 
 namespace trombix {
@@ -62,10 +63,6 @@ class Effects {
   // A new spin may raise it again.
   virtual void resettempo() = 0;
 };
-
-// The play modes of ger: wait until the effect has ended, or return at once.
-inline constexpr int kPlayAndWait = 0;
-inline constexpr int kPlayAndGoOn = 1;
 
 // What the rules ask of the screen and of time. The rules tell the view what to show and what
 // to wait for; the only things they read from it are the clock and the player's pointer.

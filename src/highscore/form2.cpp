@@ -155,7 +155,7 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
   };
 
   lesen();
-  machine_.playsound("start", 1);
+  machine_.playsound("start", kPlayAndGoOn);
 }
 
 void TForm2::stufe() {
@@ -261,7 +261,7 @@ bool TForm2::close_query() {
 
 void TForm2::Edit1Change() { ok.SetEnabled(!blank(Edit1.text())); }
 
-void TForm2::Edit1KeyDown(const Event& key) { machine_.playsound("klk", key.key == Key::Return ? 0 : 1); }
+void TForm2::Edit1KeyDown(const Event& key) { machine_.playsound("klk", key.key == Key::Return ? kPlayAndWait : kPlayAndGoOn); }
 
 void TForm2::Edit1KeyPress(char32_t& ch) {
   if (ch == U'\r') {
@@ -281,14 +281,14 @@ void TForm2::okClick() {
     liste_.end_entry();
     machine_.startbadgeblink();
   }
-  machine_.playsound("butt", 1);
+  machine_.playsound("butt", kPlayAndGoOn);
   FormClose();
 }
 
 void TForm2::ausClick() {
   lesen();
   if (!viewmode) stufe();
-  machine_.playsound("butt", 0);
+  machine_.playsound("butt", kPlayAndWait);
   FormClose();
 }
 
@@ -298,7 +298,7 @@ void TForm2::loeschClick() {
   loesch.SetVisible(false);
   stufe();
   ok.set_top(client_size().height - ok.height() - 34);
-  machine_.playsound("butt", 1);
+  machine_.playsound("butt", kPlayAndGoOn);
   schreiben();
 }
 

@@ -147,7 +147,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::ausClick() {
-  machine_.playsound("butt", 0);
+  machine_.playsound("butt", kPlayAndWait);
   hide();
 }
 

@@ -4,7 +4,7 @@ namespace trombix {
 
 void Sound::ger(std::string_view s, grton wie) {
   if (!m_.soundon || m_.gameover) return;
-  device_.play_effect(s, wie == 0);
+  device_.play_effect(s, wie == kPlayAndWait);
 }
 
 void Sound::musicplay() {

@@ -7,8 +7,7 @@
 
 namespace trombix {
 
-// Play modes of an effect: kPlayAndWait (0) waits until it has ended, kPlayAndGoOn (1)
-// returns at once.
+// How an effect plays: kPlayAndWait or kPlayAndGoOn.
 using grton = int;
 
 // The effects and the drum roll, silent while sound is off or the game is lost.

@@ -75,7 +75,7 @@ void TForm1::l34visible(bool b) {
     Font f = Label3.font();
     f.color = label3color_;
     Label3.set_font(f);
-    snd.ger("jo", 1);
+    snd.ger("jo", kPlayAndGoOn);
     Label3.show();
   } else {
     Label3.hide();

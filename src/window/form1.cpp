@@ -92,7 +92,7 @@ void TForm1::placeoverlay(Image& img, int left) {
 
 void TForm1::FormCreate() {
   set_color(rgb(0, 128, 0));
-  loop().on_restore = [this] { snd.ger("butt", 1); };
+  loop().on_restore = [this] { snd.ger("butt", kPlayAndGoOn); };
   registercursors(*this);
 
   // The drum roll lives as a file while the program runs.

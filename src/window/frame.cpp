@@ -4,7 +4,7 @@
 
 namespace trombix {
 
-void TForm1::infoMouseDown(MouseButton, ShiftState, int, int) { snd.ger("butt", 1); }
+void TForm1::infoMouseDown(MouseButton, ShiftState, int, int) { snd.ger("butt", kPlayAndGoOn); }
 
 void TForm1::miniClick() { native().minimize(); }
 
@@ -48,7 +48,7 @@ void TForm1::on_moved(Point) {
 }
 
 void TForm1::ausClick() {
-  snd.ger("butt", 0);
+  snd.ger("butt", kPlayAndWait);
   hide();
   game.stopall();
   Timer6.set_interval(0);
