@@ -8,9 +8,9 @@
 
 #include "highscore/form2.h"
 #include "info/form3.h"
+#include "sdl/sdl_platform.h"
 #include "services/posix_files.h"
 #include "services/runtime_dir.h"
-#include "sdl/sdl_platform.h"
 #include "services/single_instance.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/timer.h"

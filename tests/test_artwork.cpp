@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "services/resources.h"
 #include "base/bitmap.h"
 #include "base/color.h"
+#include "services/resources.h"
 
 namespace trombix {
 namespace {
@@ -42,34 +42,74 @@ struct PictureSize {
 // Button strips hold their frames side by side: two-frame buttons (normal, greyed) are
 // twice the button's width.
 const PictureSize kSizes[] = {
-    {"o1", 160, 120}, {"o2", 160, 120}, {"o3", 160, 120}, {"o4", 160, 120},
-    {"o5", 160, 120}, {"o6", 160, 120}, {"o7", 160, 120}, {"o8", 160, 120},
-    {"o9", 160, 120}, {"o10", 160, 120},
-    {"fld", 164, 124}, {"hig", 80, 80}, {"hig3", 80, 80},
-    {"kn", 60, 59}, {"kno", 60, 59}, {"knu", 60, 59},
-    {"dfl", 32, 32}, {"fng", 32, 32},
-    {"form1/hebel", 72, 276}, {"form1/hebelu", 72, 162}, {"form1/rahmen1", 197, 171},
+    {"o1", 160, 120},
+    {"o2", 160, 120},
+    {"o3", 160, 120},
+    {"o4", 160, 120},
+    {"o5", 160, 120},
+    {"o6", 160, 120},
+    {"o7", 160, 120},
+    {"o8", 160, 120},
+    {"o9", 160, 120},
+    {"o10", 160, 120},
+    {"fld", 164, 124},
+    {"hig", 80, 80},
+    {"hig3", 80, 80},
+    {"kn", 60, 59},
+    {"kno", 60, 59},
+    {"knu", 60, 59},
+    {"dfl", 32, 32},
+    {"fng", 32, 32},
+    {"form1/hebel", 72, 276},
+    {"form1/hebelu", 72, 162},
+    {"form1/rahmen1", 197, 171},
     {"form1/knopf1", 60, 59},
-    {"form1/fach", 199, 54}, {"form1/fach2", 199, 54}, {"form1/mille", 368, 34},
-    {"form1/winner", 198, 28}, {"form1/winn2", 198, 28}, {"form1/gewonnen", 133, 95},
-    {"form1/Image5", 238, 29}, {"form1/Image8", 252, 19}, {"form1/frage1", 100, 100},
-    {"form1/grins", 66, 68}, {"form1/verloren", 68, 68}, {"form1/stn", 120, 120},
+    {"form1/fach", 199, 54},
+    {"form1/fach2", 199, 54},
+    {"form1/mille", 368, 34},
+    {"form1/winner", 198, 28},
+    {"form1/winn2", 198, 28},
+    {"form1/gewonnen", 133, 95},
+    {"form1/Image5", 238, 29},
+    {"form1/Image8", 252, 19},
+    {"form1/frage1", 100, 100},
+    {"form1/grins", 66, 68},
+    {"form1/verloren", 68, 68},
+    {"form1/stn", 120, 120},
     {"form1/regi", 39, 39},
-    {"form1/mini_up", 84, 41}, {"form1/mini_down", 84, 41},
-    {"form1/info_up", 84, 41}, {"form1/info_down", 84, 41},
-    {"form1/aus_up", 84, 41}, {"form1/aus_down", 84, 41},
-    {"form1/liste_up", 84, 41}, {"form1/liste_down", 84, 41},
-    {"form1/noben_up", 64, 17}, {"form1/noben_down", 64, 17},
-    {"form1/nunten_up", 64, 17}, {"form1/nunten_down", 64, 17},
-    {"form1/nochmal_up", 126, 41}, {"form1/nochmal_down", 126, 41},
-    {"form1/lsp_up", 42, 41}, {"form1/lsp_down", 42, 41},
-    {"form2/bl", 176, 30}, {"form2/Image1", 279, 16},
-    {"form2/aus_up", 42, 41}, {"form2/aus_down", 42, 41},
-    {"form2/ok_up", 128, 41}, {"form2/ok_down", 128, 41},
-    {"form2/loesch_up", 126, 41}, {"form2/loesch_down", 126, 41},
-    {"form3/Image1", 311, 85}, {"form3/aus_up", 42, 41}, {"form3/aus_down", 42, 41},
-    {"form3/Image2", 42, 41}, {"form3/Image3", 42, 41}, {"form3/Image4", 42, 41},
-    {"form3/Image5", 42, 41}, {"form3/Image6", 31, 17}, {"form3/Image7", 31, 17},
+    {"form1/mini_up", 84, 41},
+    {"form1/mini_down", 84, 41},
+    {"form1/info_up", 84, 41},
+    {"form1/info_down", 84, 41},
+    {"form1/aus_up", 84, 41},
+    {"form1/aus_down", 84, 41},
+    {"form1/liste_up", 84, 41},
+    {"form1/liste_down", 84, 41},
+    {"form1/noben_up", 64, 17},
+    {"form1/noben_down", 64, 17},
+    {"form1/nunten_up", 64, 17},
+    {"form1/nunten_down", 64, 17},
+    {"form1/nochmal_up", 126, 41},
+    {"form1/nochmal_down", 126, 41},
+    {"form1/lsp_up", 42, 41},
+    {"form1/lsp_down", 42, 41},
+    {"form2/bl", 176, 30},
+    {"form2/Image1", 279, 16},
+    {"form2/aus_up", 42, 41},
+    {"form2/aus_down", 42, 41},
+    {"form2/ok_up", 128, 41},
+    {"form2/ok_down", 128, 41},
+    {"form2/loesch_up", 126, 41},
+    {"form2/loesch_down", 126, 41},
+    {"form3/Image1", 311, 85},
+    {"form3/aus_up", 42, 41},
+    {"form3/aus_down", 42, 41},
+    {"form3/Image2", 42, 41},
+    {"form3/Image3", 42, 41},
+    {"form3/Image4", 42, 41},
+    {"form3/Image5", 42, 41},
+    {"form3/Image6", 31, 17},
+    {"form3/Image7", 31, 17},
     {"form3/Image8", 42, 41},
 };
 
@@ -84,8 +124,8 @@ TEST(Artwork, EveryPictureLoadsAtItsSize) {
 
 // Big-endian 32-bit value of the PNG header at offset.
 std::uint32_t be32(std::span<const std::uint8_t> d, std::size_t at) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-         (std::uint32_t{d[at + 2]} << 8) | std::uint32_t{d[at + 3]};
+  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) |
+         std::uint32_t{d[at + 3]};
 }
 
 TEST(Artwork, PointerShapesAreRgbaAndHig3HasAPalette) {
@@ -227,8 +267,8 @@ TEST(Artwork, HighScoreTileHasNoBlack) {
 }
 
 TEST(Artwork, InfoPicturesStandOnThePageColour) {
-  for (const char* name : {"form3/Image1", "form3/Image2", "form3/Image3", "form3/Image4",
-                           "form3/Image5", "form3/Image6", "form3/Image7", "form3/Image8"}) {
+  for (const char* name : {"form3/Image1", "form3/Image2", "form3/Image3", "form3/Image4", "form3/Image5",
+                           "form3/Image6", "form3/Image7", "form3/Image8"}) {
     SCOPED_TRACE(name);
     const Bitmap b = load_picture(name);
     EXPECT_EQ(bottom_left(b), kPage);
@@ -243,10 +283,10 @@ TEST(Artwork, InfoPicturesStandOnThePageColour) {
 // is exactly what the page shows anyway, and it is left out.)
 TEST(Artwork, KeyedPicturesHaveHardEdges) {
   std::vector<std::string> names = {
-      "form1/hebel", "form1/hebelu", "kn", "kno", "knu", "form1/knopf1", "form1/mille",
-      "form1/winner", "form1/winn2", "form1/gewonnen", "form1/Image5", "form1/Image8",
-      "form1/frage1", "form1/grins", "form1/verloren", "form1/stn", "form1/regi",
-      "form2/Image1"};
+      "form1/hebel",  "form1/hebelu", "kn",           "kno",         "knu",
+      "form1/knopf1", "form1/mille",  "form1/winner", "form1/winn2", "form1/gewonnen",
+      "form1/Image5", "form1/Image8", "form1/frage1", "form1/grins", "form1/verloren",
+      "form1/stn",    "form1/regi",   "form2/Image1"};
   for (int n = 1; n <= 10; ++n) names.push_back(symbol_name(n));
   for (const auto& name : names) {
     SCOPED_TRACE(name);
@@ -261,10 +301,9 @@ TEST(Artwork, KeyedPicturesHaveHardEdges) {
           ++key_pixels;
           continue;
         }
-        const bool at_edge = (x > 0 && b.pixel(x - 1, y) == key) ||
-                             (x + 1 < b.width() && b.pixel(x + 1, y) == key) ||
-                             (y > 0 && b.pixel(x, y - 1) == key) ||
-                             (y + 1 < b.height() && b.pixel(x, y + 1) == key);
+        const bool at_edge =
+            (x > 0 && b.pixel(x - 1, y) == key) || (x + 1 < b.width() && b.pixel(x + 1, y) == key) ||
+            (y > 0 && b.pixel(x, y - 1) == key) || (y + 1 < b.height() && b.pixel(x, y + 1) == key);
         if (at_edge && max_channel_diff(c, key) < 40) ++fringe;
       }
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "services/font.h"
 #include "base/bitmap.h"
+#include "services/font.h"
 #include "toolkit/canvas.h"
 
 namespace trombix {
@@ -43,14 +43,10 @@ TEST(Canvas, OnePixelLinesLeaveOutTheirEndPoint) {
     Pixels expected;
   };
   const Case cases[] = {
-      {{1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-      {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
-      {{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
-      {{2, 3}, {2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
-      {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
-      {{4, 0}, {0, 4}, {{4, 0}, {3, 1}, {2, 2}, {1, 3}}},
-      {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-      {{3, 3}, {3, 3}, {}},
+      {{1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}, {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
+      {{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},         {{2, 3}, {2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
+      {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},         {{4, 0}, {0, 4}, {{4, 0}, {3, 1}, {2, 2}, {1, 3}}},
+      {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}}, {{3, 3}, {3, 3}, {}},
       {{-3, 2}, {3, 2}, {{0, 2}, {1, 2}, {2, 2}}},  // clipped at the bitmap's edge
   };
   for (const Case& c : cases) {
@@ -59,8 +55,8 @@ TEST(Canvas, OnePixelLinesLeaveOutTheirEndPoint) {
     cnv.pen.color = kRed;
     cnv.move_to(c.from.x, c.from.y);
     cnv.line_to(c.to.x, c.to.y);
-    EXPECT_EQ(pixels_of(b, kRed), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x
-                                              << "," << c.to.y;
+    EXPECT_EQ(pixels_of(b, kRed), c.expected)
+        << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
     EXPECT_EQ(cnv.pen_position(), c.to);
   }
 }
@@ -137,8 +133,7 @@ TEST(Canvas, WidePenRectangleRingsTheAreaItSurrounds) {
   const Rect ring{area.left - 4, area.top - 4, area.right + 4, area.bottom + 4};
   for (int y = 0; y < 14; ++y)
     for (int x = 0; x < 14; ++x)
-      EXPECT_EQ(b.pixel(x, y), ring.contains(x, y) && !area.contains(x, y) ? kRed : kBlack)
-          << x << "," << y;
+      EXPECT_EQ(b.pixel(x, y), ring.contains(x, y) && !area.contains(x, y) ? kRed : kBlack) << x << "," << y;
 }
 
 TEST(Canvas, DrawCopyTransparentAndClipped) {

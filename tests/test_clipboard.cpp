@@ -7,16 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "services/posix_io.h"
 #include "sdl/sdl_platform.h"
+#include "services/posix_io.h"
 
 extern char** environ;
 
@@ -75,8 +75,7 @@ class Xclip {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < deadline) {
       Event e;
-      while (platform.poll_event(e)) {
-      }
+      while (platform.poll_event(e)) {}
       char buffer[256];
       ssize_t n;
       while ((n = read(fd_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));

@@ -150,7 +150,7 @@ TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore)
   ASSERT_TRUE(lost_on_cue);
   EXPECT_TRUE(m.gameover);
   EXPECT_EQ(m.balance, 497500 + 10000);  // the running roll's amount stays booked
-  EXPECT_EQ(d.count("jo"), 1);            // the side bet is not evaluated
+  EXPECT_EQ(d.count("jo"), 1);           // the side bet is not evaluated
   EXPECT_TRUE(f.Timer6.standing());
   EXPECT_TRUE(f.nochmal.Visible());
 }

@@ -240,8 +240,12 @@ TEST(Format, AmountsInTheCLocaleUseThePoint) {
     std::int32_t v;
     const char* text;
   };
-  const Case cases[] = {{500000, "500.000"}, {-1500, "-1.500"}, {0, "0"}, {999, "999"},
-                        {1000, "1.000"},     {2147483647, "2.147.483.647"},
+  const Case cases[] = {{500000, "500.000"},
+                        {-1500, "-1.500"},
+                        {0, "0"},
+                        {999, "999"},
+                        {1000, "1.000"},
+                        {2147483647, "2.147.483.647"},
                         {-2147483647 - 1, "-2.147.483.648"}};
   for (const Case& c : cases) EXPECT_EQ(formatamount(c.v), c.text);
 }

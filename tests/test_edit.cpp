@@ -176,12 +176,23 @@ TEST_F(EditTest, PasteIsCutAtTheFirstLineBreakAndToTheRoomLeft) {
     const char* clipboard;
     const char* result;
   } cases[] = {
-      {"ab", 0, "cd\nef", "abcd"},        {"ab", 0, "c\r\nd", "abc"},
-      {"ab", 0, "cdefgh", "abcde"},       {"ab", 0, "\tc\x01" "d\x7f", "abcd"},
-      {"ab", 0, "", "ab"},                {"ab", 0, "\nxyz", "ab"},
-      {"ab", 2, "xyz", "xyz"},            {"abcde", 0, "x", "abcde"},
-      {"abcde", 1, "XYZ", "abcdX"},       {"ab", 0, "öüäß\nx", "aböüä"},
-      {"a", 0, "b\xff" "c", "ab\u00ffc"},  // bytes that are no UTF-8 go in one by one
+      {"ab", 0, "cd\nef", "abcd"},
+      {"ab", 0, "c\r\nd", "abc"},
+      {"ab", 0, "cdefgh", "abcde"},
+      {"ab", 0,
+       "\tc\x01"
+       "d\x7f",
+       "abcd"},
+      {"ab", 0, "", "ab"},
+      {"ab", 0, "\nxyz", "ab"},
+      {"ab", 2, "xyz", "xyz"},
+      {"abcde", 0, "x", "abcde"},
+      {"abcde", 1, "XYZ", "abcdX"},
+      {"ab", 0, "öüäß\nx", "aböüä"},
+      {"a", 0,
+       "b\xff"
+       "c",
+       "ab\u00ffc"},  // bytes that are no UTF-8 go in one by one
   };
   for (const auto& c : cases) {
     fresh(c.start, 5);

@@ -70,10 +70,10 @@ TEST_F(ElementsTest, HitTestingFollowsZOrderVisibilityEnabledAndShape) {
     Element* expected;
   };
   const Case cases[] = {
-      {{10, 10}, &below},    {{60, 10}, &above},  // the later element lies on top
-      {{99, 99}, &above},    {{149, 5}, &above},  {{150, 5}, nullptr},
-      {{135, 25}, &on_panel},                     // inside the panel's shape: its child
-      {{125, 15}, &above},                        // outside the shape: what lies below
+      {{10, 10}, &below},  {{60, 10}, &above},  // the later element lies on top
+      {{99, 99}, &above},  {{149, 5}, &above},
+      {{150, 5}, nullptr}, {{135, 25}, &on_panel},  // inside the panel's shape: its child
+      {{125, 15}, &above},                          // outside the shape: what lies below
   };
   for (const Case& c : cases) {
     EXPECT_EQ(window.element_at(c.at), c.expected) << c.at.x << "," << c.at.y;
@@ -95,7 +95,7 @@ TEST_F(ElementsTest, TransparentImageTakesThePointerOverItsWholeRectangle) {
   img.set_transparent(true);
   img.set_position(20, 20);
   EXPECT_EQ(window.element_at(Point{20, 29}), &img);  // on the see-through colour
-  EXPECT_EQ(img.width(), 10);                          // sized to its picture
+  EXPECT_EQ(img.width(), 10);                         // sized to its picture
 }
 
 TEST_F(ElementsTest, PressCapturesUntilReleaseAndClickNeedsReleaseInside) {
@@ -105,7 +105,7 @@ TEST_F(ElementsTest, PressCapturesUntilReleaseAndClickNeedsReleaseInside) {
   platform.move(id(), Point{120, 10});   // over b, but a holds the pointer
   platform.move(id(), Point{260, -20});  // even outside the window
   platform.release(id(), Point{130, 20});
-  platform.move(id(), Point{130, 21});   // free again: b gets it
+  platform.move(id(), Point{130, 21});  // free again: b gets it
   settle();
   EXPECT_EQ(take(), (std::vector<std::string>{"a down 10,10", "a move 120,10", "a move 260,-20",
                                               "a up 130,20", "b move 30,21"}));
@@ -195,7 +195,10 @@ TEST_F(ElementsTest, KeysGoToThePreviewThenTheFocusThenTheAccelerators) {
     Keyed(Element& p, std::vector<std::string>& log, char32_t accel) : Element(p), log_(log), accel_(accel) {
       set_bounds(Rect{0, 0, 10, 10});
     }
-    bool key_down(const Event&) override { log_.push_back("focus key"); return true; }
+    bool key_down(const Event&) override {
+      log_.push_back("focus key");
+      return true;
+    }
     bool dialog_char(char32_t ch) override {
       if (ch != accel_) return false;
       log_.push_back(std::string("accel ") + static_cast<char>(ch));
@@ -221,7 +224,10 @@ TEST_F(ElementsTest, KeysGoToThePreviewThenTheFocusThenTheAccelerators) {
   platform.queue(text);
   settle();
   window.key_preview = true;
-  window.on_key_preview = [&](const Event& e) { log.push_back("preview"); return e.key == Key::Return; };
+  window.on_key_preview = [&](const Event& e) {
+    log.push_back("preview");
+    return e.key == Key::Return;
+  };
   platform.queue(key);
   settle();
   EXPECT_EQ(take(), (std::vector<std::string>{"focus key", "accel l", "preview"}));
@@ -249,10 +255,10 @@ TEST_F(ElementsTest, PaintingHonoursZOrderTransparencyStretchAndShape) {
   badge.set_shape(dot);
   loop.pump();
   const Bitmap& shown = platform.window(id())->screen();
-  EXPECT_EQ(shown.pixel(10, 10), rgb(0, 128, 0));   // see-through pixel shows what is below
+  EXPECT_EQ(shown.pixel(10, 10), rgb(0, 128, 0));  // see-through pixel shows what is below
   EXPECT_EQ(shown.pixel(11, 11), rgb(255, 0, 0));
-  EXPECT_EQ(shown.pixel(60, 60), rgb(0, 0, 255));   // bare window
-  EXPECT_EQ(shown.pixel(102, 3), rgb(255, 0, 0));   // stretched: (1,1) covers 2..3
+  EXPECT_EQ(shown.pixel(60, 60), rgb(0, 0, 255));  // bare window
+  EXPECT_EQ(shown.pixel(102, 3), rgb(255, 0, 0));  // stretched: (1,1) covers 2..3
   EXPECT_EQ(shown.pixel(104, 3), rgb(9, 9, 9));
   EXPECT_EQ(shown.pixel(152, 52), rgb(255, 255, 0));
   EXPECT_EQ(shown.pixel(153, 52), rgb(255, 255, 0));

@@ -30,7 +30,8 @@ TEST(ErrorBox, TheGameRunsOnBehindTheBoxAndOkClosesIt) {
     auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
     if (!box) return;
     if (++ticks == 1) {
-      EXPECT_EQ(box->position().y + box->client_size().height / 2, f.position().y + f.client_size().height / 2);
+      EXPECT_EQ(box->position().y + box->client_size().height / 2,
+                f.position().y + f.client_size().height / 2);
       reels = std::array<int, 3>{f.m.reelpos[0], f.m.reelpos[1], f.m.reelpos[2]};
       clock = f.Label2.text();
       // A click on the machine's close button waits for the box: it is dropped.

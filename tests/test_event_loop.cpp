@@ -154,7 +154,11 @@ TEST_F(EventLoopTest, HandlerMayStopOrDestroyAnotherDueTimer) {
   Timer a(loop, 10);
   auto b = std::make_unique<Timer>(loop, 10);
   Timer c(loop, 10);
-  a.on_tick = [&] { b.reset(); c.set_interval(0); log.push_back("a"); };
+  a.on_tick = [&] {
+    b.reset();
+    c.set_interval(0);
+    log.push_back("a");
+  };
   c.on_tick = [&] { log.push_back("c"); };
   loop.wait_for(10);
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));

@@ -247,7 +247,8 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
     d.platform.press_key(box->id(), Key::Return);
   };
   click(list.ok);
-  EXPECT_EQ(shown, std::vector<std::string>{"In " + list.settings().inipath() + " kann nicht geschrieben werden"});
+  EXPECT_EQ(shown,
+            std::vector<std::string>{"In " + list.settings().inipath() + " kann nicht geschrieben werden"});
   EXPECT_EQ(d.loop.modal(), nullptr);
   EXPECT_TRUE(list.visible());
   EXPECT_EQ(row(0), f.Label2.text() + " Ann");
@@ -373,9 +374,9 @@ namespace trombix {
 namespace {
 
 TEST(Ranking, TheEntryColoursRunFromYellowToRed) {
-  const std::vector<Color> expected = {rgb(255, 255, 0),  rgb(255, 236, 9),  rgb(255, 216, 18), rgb(255, 197, 27),
-                                       rgb(255, 177, 36), rgb(255, 158, 44), rgb(255, 138, 53), rgb(255, 119, 62),
-                                       rgb(255, 99, 71),  rgb(255, 80, 80)};
+  const std::vector<Color> expected = {
+      rgb(255, 255, 0),  rgb(255, 236, 9),  rgb(255, 216, 18), rgb(255, 197, 27), rgb(255, 177, 36),
+      rgb(255, 158, 44), rgb(255, 138, 53), rgb(255, 119, 62), rgb(255, 99, 71),  rgb(255, 80, 80)};
   EXPECT_EQ(labelgradient(9, rgb(255, 255, 0), rgb(255, 80, 80)), expected);
 }
 

@@ -36,7 +36,10 @@ TEST(HighScoreList, AWonTimeTakesItsRankAloneAndTheRowsBelowMoveDown) {
   };
   const Case cases[] = {
       {{}, "00:42:00", 0, {"00:42:00", "00:00:00 ZEM-Software"}},
-      {{"00:10:00 A", "00:20:00 B"}, "00:15:00", 1, {"00:10:00 A", "00:15:00", "00:20:00 B", "00:00:00 ZEM-Software"}},
+      {{"00:10:00 A", "00:20:00 B"},
+       "00:15:00",
+       1,
+       {"00:10:00 A", "00:15:00", "00:20:00 B", "00:00:00 ZEM-Software"}},
       // An equal time goes below the one already there.
       {{"00:10:00 A", "00:20:00 B"}, "00:10:00", 1, {"00:10:00 A", "00:10:00", "00:20:00 B"}},
       // A full list: the last row falls off.

@@ -55,7 +55,7 @@ TEST(ImageOps, MachShadesEveryChannelOfEachRow) {
     int row;
     int value;
   };
-  const Case cases[] = {{0, 55},   {1, 59},   {25, 155}, {49, 251}, {50, 255}, {51, 255},
+  const Case cases[] = {{0, 55},   {1, 59},   {25, 155}, {49, 251},  {50, 255}, {51, 255},
                         {60, 255}, {70, 255}, {71, 251}, {100, 135}, {119, 59}};
   // The reel's width, and widths whose rows are not a whole number of the inner blocks.
   for (int width : {160, 13, 5}) {
@@ -113,11 +113,19 @@ TEST(ImageOps, BalkenColoursTheWhiteOfTheBand) {
     Color after;
   };
   const Case cases[] = {
-      {41, kWhite, kWhite},   {42, kWhite, kYellow},  {51, kWhite, kYellow},
-      {52, kWhite, kOrange},  {68, kWhite, kOrange},  {69, kWhite, kYellow},
-      {78, kWhite, kYellow},  {79, kWhite, kWhite},   {0, kWhite, kWhite},
-      {119, kWhite, kWhite},  {60, rgb(254, 255, 255), rgb(254, 255, 255)},
-      {45, rgb(255, 255, 254), rgb(255, 255, 254)},   {60, kBlack, kBlack},
+      {41, kWhite, kWhite},
+      {42, kWhite, kYellow},
+      {51, kWhite, kYellow},
+      {52, kWhite, kOrange},
+      {68, kWhite, kOrange},
+      {69, kWhite, kYellow},
+      {78, kWhite, kYellow},
+      {79, kWhite, kWhite},
+      {0, kWhite, kWhite},
+      {119, kWhite, kWhite},
+      {60, rgb(254, 255, 255), rgb(254, 255, 255)},
+      {45, rgb(255, 255, 254), rgb(255, 255, 254)},
+      {60, kBlack, kBlack},
   };
   for (int cell : {0, 1, 10}) {
     for (const Case& c : cases) {
@@ -151,9 +159,7 @@ TEST(ImageOps, HigruThresholdAt760) {
   const Case cases[] = {
       {rgb(255, 255, 250), rgb(255, 255, 250)},  // sum 760 stays
       {rgb(255, 255, 251), keycolor},            // sum 761
-      {rgb(251, 255, 255), keycolor},
-      {kWhite, keycolor},
-      {rgb(200, 10, 30), rgb(200, 10, 30)},
+      {rgb(251, 255, 255), keycolor},           {kWhite, keycolor}, {rgb(200, 10, 30), rgb(200, 10, 30)},
   };
   Bitmap b(5, 1);
   for (int i = 0; i < 5; ++i) b.set_pixel(i, 0, cases[i].in);
@@ -172,8 +178,7 @@ TEST(ImageOps, MischenBlendsOnlyKeyPixelsWithTheFieldTwoDownTwoRight) {
   EXPECT_EQ(fruit.pixel(1, 1), rgb(235, 210, 171));
   EXPECT_EQ(fruit.pixel(2, 1), kWhite);
   for (auto [x, y] : {std::pair{0, 0}, {5, 4}, {3, 2}, {0, 4}})
-    EXPECT_EQ(fruit.pixel(x, y),
-              rgb((235 + 10 * (x + 2)) >> 1, (210 + 10 * (y + 2)) >> 1, (170 + 100) >> 1))
+    EXPECT_EQ(fruit.pixel(x, y), rgb((235 + 10 * (x + 2)) >> 1, (210 + 10 * (y + 2)) >> 1, (170 + 100) >> 1))
         << x << "," << y;
 
   Bitmap dark(3, 3, rgb(1, 1, 1));
@@ -242,39 +247,18 @@ TEST(ImageOps, BorderRingsCoverExactlyTheirPixels) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {true, 2,
-       {"LLLLLLLLLLLS",
-        "LLLLLLLLLLSS",
-        "LLSSSSSSSLSS",
-        "LLSSSSSSLLSS",
-        "LLSS....LLSS",
-        "LLSS....LLSS",
-        "LLSSLLLLLLSS",
-        "LLSLLLLLLLSS",
-        "LLSSSSSSSSSS",
-        "LSSSSSSSSSSS"}},
-      {false, 2,
-       {"LLLLLLLLLLLS",
-        "LLLLLLLLLLSS",
-        "LL........SS",
-        "LL........SS",
-        "LL........SS",
-        "LL........SS",
-        "LL........SS",
-        "LL........SS",
-        "LLSSSSSSSSSS",
-        "LSSSSSSSSSSS"}},
-      {true, 0,
-       {"............",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............"}},
+      {true,
+       2,
+       {"LLLLLLLLLLLS", "LLLLLLLLLLSS", "LLSSSSSSSLSS", "LLSSSSSSLLSS", "LLSS....LLSS", "LLSS....LLSS",
+        "LLSSLLLLLLSS", "LLSLLLLLLLSS", "LLSSSSSSSSSS", "LSSSSSSSSSSS"}},
+      {false,
+       2,
+       {"LLLLLLLLLLLS", "LLLLLLLLLLSS", "LL........SS", "LL........SS", "LL........SS", "LL........SS",
+        "LL........SS", "LL........SS", "LLSSSSSSSSSS", "LSSSSSSSSSSS"}},
+      {true,
+       0,
+       {"............", "............", "............", "............", "............", "............",
+        "............", "............", "............", "............"}},
   };
   for (const Case& c : cases) {
     Bitmap b(12, 10, kBlack);
@@ -292,13 +276,9 @@ TEST(ImageOps, BorderFollowsTheClipBox) {
   Canvas cnv(b);
   cnv.set_clip(Rect{0, 0, 6, 5});
   border(cnv, kLicht, kSchatten, false, 1);
-  const std::vector<std::string> expected = {
-      "LLLLLS......",
-      "L....S......",
-      "L....S......",
-      "L....S......",
-      "LSSSSS......",
-      "............", "............", "............", "............", "............"};
+  const std::vector<std::string> expected = {"LLLLLS......", "L....S......", "L....S......", "L....S......",
+                                             "LSSSSS......", "............", "............", "............",
+                                             "............", "............"};
   EXPECT_EQ(picture_of(b, kLicht, kSchatten), expected);
 }
 
@@ -330,8 +310,7 @@ TEST(ImageOps, MakeregionOneRectanglePerRunPerRow) {
     for (int x = 0; x < 5; ++x)
       if (art[y][x] == 'X') picture.set_pixel(x, y, rgb(0, 0, 1));  // not black, barely
   const Region shape = makeregion(picture, kBlack);
-  const std::vector<Rect> expected = {
-      Rect{0, 1, 1, 2}, Rect{2, 1, 4, 2}, Rect{2, 2, 5, 3}, Rect{0, 3, 5, 4}};
+  const std::vector<Rect> expected = {Rect{0, 1, 1, 2}, Rect{2, 1, 4, 2}, Rect{2, 2, 5, 3}, Rect{0, 3, 5, 4}};
   EXPECT_EQ(shape.rects(), expected);
   EXPECT_EQ(shape.bounds(), (Rect{0, 1, 5, 4}));
   for (int y = 0; y < 4; ++y)

@@ -42,11 +42,10 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
     Color c;
   };
   const Probe frame[] = {
-      {100, 0, light},  {0, 100, light},  {898, 100, shadow}, {100, 649, shadow},
-      {100, 3, light},  {3, 100, light},  {895, 100, shadow}, {100, 646, shadow},
-      {100, 4, shadow}, {4, 100, shadow}, {894, 100, light},  {100, 645, light},
-      {100, 7, shadow}, {7, 100, shadow}, {891, 100, light},  {100, 642, light},
-      {898, 0, shadow},  // the top-right corner belongs to the shadow side
+      {100, 0, light},   {0, 100, light},    {898, 100, shadow}, {100, 649, shadow}, {100, 3, light},
+      {3, 100, light},   {895, 100, shadow}, {100, 646, shadow}, {100, 4, shadow},   {4, 100, shadow},
+      {894, 100, light}, {100, 645, light},  {100, 7, shadow},   {7, 100, shadow},   {891, 100, light},
+      {100, 642, light}, {898, 0, shadow},  // the top-right corner belongs to the shadow side
   };
   for (const Probe& p : frame) EXPECT_EQ(shown.pixel(p.x, p.y), p.c) << p.x << "," << p.y;
 }

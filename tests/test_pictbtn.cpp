@@ -49,9 +49,7 @@ class PictBtnTest : public ::testing::Test {
     return platform.window(id())->screen().pixel(p.x, p.y);
   }
   // The colour shown in the middle of a button.
-  Color shown(const TPictBtn& b) {
-    return screen(Point{b.left() + b.width() / 2, b.top() + b.height() / 2});
-  }
+  Color shown(const TPictBtn& b) { return screen(Point{b.left() + b.width() / 2, b.top() + b.height() / 2}); }
   Point at(const TPictBtn& b, int x, int y) const { return Point{b.left() + x, b.top() + y}; }
   Point centre(const TPictBtn& b) const { return at(b, b.width() / 2, b.height() / 2); }
 
@@ -153,7 +151,7 @@ TEST_F(PictBtnTest, ReleaseOutsideTheShape) {
     const char* name;
     bool snap;
     bool transparent;
-    Point release;  // button coordinates
+    Point release;    // button coordinates
     bool move_first;  // the pointer is moved to the release point before the release
     bool down_after;
     Events events;
@@ -205,10 +203,16 @@ TEST_F(PictBtnTest, ButtonAppearingUnderAStillPointerTakesTheClick) {
     TPictBtn b(window.client());
     picture(b);
     watch(b);
-    if (c.hidden) b.hide(); else b.SetEnabled(false);
+    if (c.hidden)
+      b.hide();
+    else
+      b.SetEnabled(false);
     platform.move(id(), centre(b));
     loop.pump();
-    if (c.hidden) b.show(); else b.SetEnabled(true);
+    if (c.hidden)
+      b.show();
+    else
+      b.SetEnabled(true);
     platform.press(id(), centre(b));
     platform.release(id(), centre(b));
     loop.pump();
@@ -236,7 +240,13 @@ TEST_F(PictBtnTest, PressesThatAreNotAcceptedReportNothing) {
       {"disabled", true, false, false, {20, 10}, MouseButton::Left, false, {}},
       {"on the see-through colour", true, true, true, {5, 5}, MouseButton::Left, false, {}},
       {"beside the see-through colour", true, true, true, {6, 5}, MouseButton::Left, false, kFull},
-      {"right button without pictures", false, true, false, {20, 10}, MouseButton::Right, false,
+      {"right button without pictures",
+       false,
+       true,
+       false,
+       {20, 10},
+       MouseButton::Right,
+       false,
        {"down right", "click", "up right"}},
   };
   for (const Case& c : cases) {

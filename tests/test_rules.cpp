@@ -151,7 +151,7 @@ TEST_F(Rules, TheHourRunsOutBetweenSpinsAndTheRestartGivesEverythingBack) {
 
 TEST_F(Rules, TheWinningBookingStopsTheClockJumpsTheStarAndOpensTheList) {
   game.m.balance = kGoal - 100000 - kStake;  // the prize after the stake reaches the goal
-  rig(3, 3, 3);  // three equal fruits pay 100,000
+  rig(3, 3, 3);                              // three equal fruits pay 100,000
   pull();
   ASSERT_TRUE(view.run_until([&] { return game.m.spindone; }, 20000));
   EXPECT_EQ(game.m.balance, kGoal);

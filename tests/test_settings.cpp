@@ -166,14 +166,29 @@ TEST_F(SettingsTest, SoundValue) {
     const char* file;
     bool soundon;
   } cases[] = {
-      {"[setup]\nton=0\n", false},   {"[setup]\nton=2\n", true},    {"[setup]\nton=x\n", true},
-      {"[setup]\n", true},           {"[setup]\nton=-1\n", true},   {"[setup]\nton =  0 \n", false},
-      {"[setup]\nton=00\n", false},  {"[setup]\nton=0x1\n", true},  {"[setup]\nton=\n", true},
-      {"[setup]\nton=\"0\"\n", false}, {"[liste]\nton=0\n", true},  {"[setup]\nton=0abc\n", true},
-      {"[setup]\nton=-0\n", false},  {"[setup]\nton=+0\n", false}, {"[setup]\nton=0x0\n", false},
-      {"[setup]\nton=0X00\n", false}, {"[setup]\nton=0x\n", true},  {"[setup]\nton=0 0\n", true},
-      {"[setup]\nton=\t0\t\n", false}, {"[setup]\nton=\" 0 \"\n", false}, {"[setup]\nton=-\n", true},
-      {"[setup]\nton=0.0\n", true},  {"[setup]\nton=00000000000000000000000\n", false},
+      {"[setup]\nton=0\n", false},
+      {"[setup]\nton=2\n", true},
+      {"[setup]\nton=x\n", true},
+      {"[setup]\n", true},
+      {"[setup]\nton=-1\n", true},
+      {"[setup]\nton =  0 \n", false},
+      {"[setup]\nton=00\n", false},
+      {"[setup]\nton=0x1\n", true},
+      {"[setup]\nton=\n", true},
+      {"[setup]\nton=\"0\"\n", false},
+      {"[liste]\nton=0\n", true},
+      {"[setup]\nton=0abc\n", true},
+      {"[setup]\nton=-0\n", false},
+      {"[setup]\nton=+0\n", false},
+      {"[setup]\nton=0x0\n", false},
+      {"[setup]\nton=0X00\n", false},
+      {"[setup]\nton=0x\n", true},
+      {"[setup]\nton=0 0\n", true},
+      {"[setup]\nton=\t0\t\n", false},
+      {"[setup]\nton=\" 0 \"\n", false},
+      {"[setup]\nton=-\n", true},
+      {"[setup]\nton=0.0\n", true},
+      {"[setup]\nton=00000000000000000000000\n", false},
   };
   for (const auto& c : cases) {
     put(path, c.file);
@@ -234,9 +249,15 @@ TEST_F(SettingsTest, WriteMarksTheFileAndAFurtherWriteStillSucceeds) {
 TEST_F(SettingsTest, NamesSurviveAWriteAndARead) {
   Settings settings;
   settings.liste = {
-      "00:01:00  Leading blank",   "00:02:00 Trailing blank ", "00:03:00    ",
-      "00:04:00 \"Quoted\"",        "00:05:00 Say \"hi\" now",   "00:06:00 Back\\slash\\",
-      "00:07:00 Jürgen Ærø Ωμέγα", "00:08:00 ' single '",      "00:09:00 =;#[x]\nP1=pasted",
+      "00:01:00  Leading blank",
+      "00:02:00 Trailing blank ",
+      "00:03:00    ",
+      "00:04:00 \"Quoted\"",
+      "00:05:00 Say \"hi\" now",
+      "00:06:00 Back\\slash\\",
+      "00:07:00 Jürgen Ærø Ωμέγα",
+      "00:08:00 ' single '",
+      "00:09:00 =;#[x]\nP1=pasted",
       "00:10:00 \\\" ",
   };
   ASSERT_TRUE(SettingsFile(files).schreiben(settings));
@@ -366,7 +387,7 @@ TEST_F(SettingsTest, AnEntryThatIsNoUtf8IsReadAsWindows1252AndKept) {
       {"00:01:00 J\xfcrgen", "00:01:00 Jürgen"},
       {"00:02:00 \x80 \x8a\x9f \xa0\xc4\xff", "00:02:00 € ŠŸ \u00a0Äÿ"},
       {"00:03:00 \x81\x8d\x8f\x90\x9d", "00:03:00 \u0081\u008d\u008f\u0090\u009d"},
-      {"00:04:00 Jürgen", "00:04:00 Jürgen"},  // UTF-8 already
+      {"00:04:00 Jürgen", "00:04:00 Jürgen"},                           // UTF-8 already
       {"00:05:00 M\xfcller J\xc3\xbcrgen", "00:05:00 Müller JÃ¼rgen"},  // one byte spoils the whole
   };
   std::string text = "[liste]\n";

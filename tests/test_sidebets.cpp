@@ -79,8 +79,8 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
     Point corner;
     int field;  // -1: flies back
   };
-  const Case cases[] = {{{100, 500}, 0}, {{101, 460}, -1}, {{60, 501}, -1}, {{0, 420}, 0},
-                        {{297, 450}, 1}, {{197, 420}, 1},  {{394, 450}, 2}, {{494, 500}, 2},
+  const Case cases[] = {{{100, 500}, 0},  {{101, 460}, -1}, {{60, 501}, -1}, {{0, 420}, 0},
+                        {{297, 450}, 1},  {{197, 420}, 1},  {{394, 450}, 2}, {{494, 500}, 2},
                         {{495, 450}, -1}, {{60, 419}, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.corner.x << "," << c.corner.y);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "services/resources.h"
 #include "sdl/sdl_sound.h"
+#include "services/resources.h"
 
 namespace trombix {
 namespace {
@@ -51,12 +51,12 @@ struct EffectFormat {
 };
 
 const EffectFormat kEffects[] = {
-    {"bell", 11025, 16, 546},     {"blib", 22050, 16, 6728},   {"bump", 22050, 16, 14826},
-    {"butt", 11025, 8, 956},      {"ee", 11025, 16, 4816},     {"ende", 22050, 16, 39388},
-    {"fail", 11025, 16, 6376},    {"gew", 44101, 16, 162868},  {"jo", 11025, 16, 4138},
-    {"klk", 22050, 8, 4636},      {"rei", 22050, 16, 40188},   {"start", 22050, 16, 23572},
-    {"stern", 11025, 16, 21772},  {"tas", 11025, 16, 554},     {"typ", 11025, 16, 10222},
-    {"ziel", 11025, 16, 9664},    {"zur", 11025, 16, 1846},
+    {"bell", 11025, 16, 546},    {"blib", 22050, 16, 6728},  {"bump", 22050, 16, 14826},
+    {"butt", 11025, 8, 956},     {"ee", 11025, 16, 4816},    {"ende", 22050, 16, 39388},
+    {"fail", 11025, 16, 6376},   {"gew", 44101, 16, 162868}, {"jo", 11025, 16, 4138},
+    {"klk", 22050, 8, 4636},     {"rei", 22050, 16, 40188},  {"start", 22050, 16, 23572},
+    {"stern", 11025, 16, 21772}, {"tas", 11025, 16, 554},    {"typ", 11025, 16, 10222},
+    {"ziel", 11025, 16, 9664},   {"zur", 11025, 16, 1846},
 };
 
 void PrintTo(const EffectFormat& e, std::ostream* os) { *os << e.name; }
@@ -187,7 +187,8 @@ TEST(SoundDrumRoll, IsAFormat1FileWithATempoTrackAndTheDrums) {
   std::map<std::uint32_t, std::uint32_t> tempo;  // tick -> microseconds per quarter
   for (const MidiEvent& e : m.track[0]) {
     EXPECT_EQ(e.status, 0xFF);
-    if (e.status == 0xFF && e.data[0] == 0x51) tempo[e.tick] = (e.data[1] << 16) | (e.data[2] << 8) | e.data[3];
+    if (e.status == 0xFF && e.data[0] == 0x51)
+      tempo[e.tick] = (e.data[1] << 16) | (e.data[2] << 8) | e.data[3];
   }
   ASSERT_TRUE(tempo.count(0));
   int strokes = 0;
@@ -222,9 +223,7 @@ class SoundRules : public ::testing::Test {
     d.release(f.lsp, Point{21, 20});
     d.settle();
   }
-  std::vector<std::string> roll_started() {
-    return {"music open " + f.musicfile(), "music play"};
-  }
+  std::vector<std::string> roll_started() { return {"music open " + f.musicfile(), "music play"}; }
   // Runs until the hour is over, after one spin.
   void lose() {
     d.pull();
@@ -347,8 +346,8 @@ class SoundSdlDevice : public ::testing::Test {
   std::string roll_file() {
     const std::string path = ::testing::TempDir() + "trombix_test_roll.mid";
     const auto rll = find_resource("rll");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rll->data()),
-                                                 static_cast<std::streamsize>(rll->size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rll->data()), static_cast<std::streamsize>(rll->size()));
     return path;
   }
 
@@ -426,7 +425,9 @@ TEST_F(SoundSdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
 
 #else
 
-TEST(SoundSdlDevice, NeedsTheSdlBackEnd) { GTEST_SKIP() << "this test program is built without the SDL back end"; }
+TEST(SoundSdlDevice, NeedsTheSdlBackEnd) {
+  GTEST_SKIP() << "this test program is built without the SDL back end";
+}
 
 #endif
 

@@ -76,9 +76,21 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
     bool on_knob;
   };
   const Case cases[] = {
-      {"the shaft below row 54", [](MachineDriver& x) { x.move(x.f().hebel, x.shaft()); x.settle(); }, false},
+      {"the shaft below row 54",
+       [](MachineDriver& x) {
+         x.move(x.f().hebel, x.shaft());
+         x.settle();
+       },
+       false},
       {"the arrow showing (no move before)", [](MachineDriver&) {}, true},
-      {"a fruit in the air", [](MachineDriver& x) { x.m().fruitshown = true; x.f().Panel1.show(); x.move(x.f().hebel, x.knob()); x.settle(); }, true},
+      {"a fruit in the air",
+       [](MachineDriver& x) {
+         x.m().fruitshown = true;
+         x.f().Panel1.show();
+         x.move(x.f().hebel, x.knob());
+         x.settle();
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,12 +218,12 @@ TEST(Braking, TickCountsUntilTheReelRests) {
   };
   const Case cases[] = {
       // Own button: 3 ms per tick; slow enough from the 14th (reel 1) or 15th tick on.
-      {0, 45, 19, 3, 0, 14},   // aligned at once when slow enough
-      {0, 60, 19, 3, 0, 21},   // 7 ticks later at most
+      {0, 45, 19, 3, 0, 14},  // aligned at once when slow enough
+      {0, 60, 19, 3, 0, 21},  // 7 ticks later at most
       {1, 100, 18, 3, 0, 15},
       {1, 110, 18, 3, 0, 26},  // 11 ticks later
       {2, 72, 16, 3, 0, 15},
-      {2, 84, 16, 3, 0, 24},   // 9 ticks later
+      {2, 84, 16, 3, 0, 24},  // 9 ticks later
       // The automatic stop: 1 ms per tick, reels 2 and 3 also wait for their drawn delay.
       {0, 105, 19, 1, 0, 42},
       {1, 10, 18, 1, 5, 48},

@@ -1,7 +1,7 @@
 // The shared text helpers (lenient UTF-8 decoding, encoding, the strict check, ASCII case) and
 // the write-all loop over write(2).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "services/posix_io.h"
 #include "base/text.h"
+#include "services/posix_io.h"
 
 namespace trombix {
 namespace {
@@ -23,9 +23,13 @@ TEST(Utf8, DecodingTakesEveryByteThatStartsNoCharacterAsItself) {
   const Case cases[] = {
       {"a\xc3\xb6z", U"a\u00f6z"},
       {"\xe2\x82\xac\xf0\x9f\x8d\x92", U"\u20ac\U0001f352"},
-      {"\xff" "b", U"\u00ffb"},           // no lead at all
-      {"\xa4" "b", U"\u00a4b"},           // a stray continuation byte
-      {"b\xe2\x82", U"b\u00e2\u0082"},    // a character cut off by the end
+      {"\xff"
+       "b",
+       U"\u00ffb"},  // no lead at all
+      {"\xa4"
+       "b",
+       U"\u00a4b"},                     // a stray continuation byte
+      {"b\xe2\x82", U"b\u00e2\u0082"},  // a character cut off by the end
       {"\xf8\x80", U"\u00f8\u0080"},
   };
   for (const Case& c : cases) {
@@ -44,8 +48,12 @@ TEST(Utf8, EncodingTakesTheShortestFormAndReadsBack) {
     std::string bytes;
   };
   const Case cases[] = {
-      {U'\x7f', "\x7f"},         {U'\u0080', "\xc2\x80"},        {U'\u07ff', "\xdf\xbf"},
-      {U'\u0800', "\xe0\xa0\x80"}, {U'\uffff', "\xef\xbf\xbf"},  {U'\U00010000', "\xf0\x90\x80\x80"},
+      {U'\x7f', "\x7f"},
+      {U'\u0080', "\xc2\x80"},
+      {U'\u07ff', "\xdf\xbf"},
+      {U'\u0800', "\xe0\xa0\x80"},
+      {U'\uffff', "\xef\xbf\xbf"},
+      {U'\U00010000', "\xf0\x90\x80\x80"},
       {U'\U0010ffff', "\xf4\x8f\xbf\xbf"},
   };
   for (const Case& c : cases) {
@@ -60,9 +68,10 @@ TEST(Utf8, EncodingTakesTheShortestFormAndReadsBack) {
 
 TEST(Utf8, TheStrictCheckRefusesWhatTheLenientReadingPassesOver) {
   const char* const refused[] = {
-      "\x80",                  // a continuation byte first
-      "a\xc3",                 // cut off
-      "\xe2\x82" "a",          // a continuation byte missing
+      "\x80",   // a continuation byte first
+      "a\xc3",  // cut off
+      "\xe2\x82"
+      "a",                     // a continuation byte missing
       "\xc0\xaf",              // an overlong slash
       "\xe0\x9f\xbf",          // overlong
       "\xed\xa0\x80",          // a surrogate
@@ -72,7 +81,9 @@ TEST(Utf8, TheStrictCheckRefusesWhatTheLenientReadingPassesOver) {
   };
   for (const char* s : refused) EXPECT_FALSE(utf8_valid(s)) << s;
   EXPECT_TRUE(utf8_valid(""));
-  EXPECT_TRUE(utf8_valid("Stra\xc3\x9f" "e \xed\x9f\xbf"));  // U+D7FF, just below the surrogates
+  EXPECT_TRUE(
+      utf8_valid("Stra\xc3\x9f"
+                 "e \xed\x9f\xbf"));  // U+D7FF, just below the surrogates
 }
 
 TEST(AsciiCase, OnlyTheLettersAToZChange) {
@@ -91,8 +102,8 @@ TEST(AsciiCase, OnlyTheLettersAToZChange) {
 }
 
 TEST(WriteAll, WritesEverythingOrTellsWhyNot) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("trombix-write-all-" + std::to_string(getpid()));
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("trombix-write-all-" + std::to_string(getpid()));
   const std::string bytes(300000, 'x');
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);

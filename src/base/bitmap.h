@@ -19,9 +19,7 @@ class Bitmap {
   int stride() const { return width_ * 3; }
 
   std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
-  const std::uint8_t* row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * stride();
-  }
+  const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
   std::uint8_t* data() { return pixels_.data(); }
   const std::uint8_t* data() const { return pixels_.data(); }
   std::size_t byte_size() const { return pixels_.size(); }

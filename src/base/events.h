@@ -24,7 +24,7 @@ enum class EventType {
   Exposed,          // the system lost what the window showed: show all of it again
   FocusGained,
   FocusLost,
-  Quit,             // the session or a signal asks the program to end
+  Quit,  // the session or a signal asks the program to end
 };
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -61,7 +61,7 @@ struct Event {
   Key key = Key::Unknown;
   char32_t character = 0;  // for Key::Character: the unshifted character, lower case
   KeyModifiers modifiers;
-  std::string text;  // UTF-8, for TextInput
+  std::string text;        // UTF-8, for TextInput
   bool synthetic = false;  // posted by the toolkit itself, not by the system
 };
 

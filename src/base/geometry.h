@@ -28,13 +28,9 @@ struct Rect {
   constexpr int width() const { return right - left; }
   constexpr int height() const { return bottom - top; }
   constexpr bool empty() const { return right <= left || bottom <= top; }
-  constexpr bool contains(int x, int y) const {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
+  constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   constexpr bool contains(Point p) const { return contains(p.x, p.y); }
-  constexpr Rect offset(int dx, int dy) const {
-    return Rect{left + dx, top + dy, right + dx, bottom + dy};
-  }
+  constexpr Rect offset(int dx, int dy) const { return Rect{left + dx, top + dy, right + dx, bottom + dy}; }
   constexpr Rect intersect(const Rect& o) const {
     Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
            std::min(bottom, o.bottom)};

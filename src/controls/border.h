@@ -1,6 +1,6 @@
 #pragma once
-#include "toolkit/canvas.h"
 #include "base/color.h"
+#include "toolkit/canvas.h"
 
 namespace trombix {
 

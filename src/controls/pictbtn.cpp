@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "services/font.h"
 #include "base/text.h"
+#include "services/font.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -316,8 +316,8 @@ void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
 }
 
 void TPictBtn::paint(Canvas& canvas) {
-  const Bitmap* pic = down_ ? (pict_down_.empty() ? &pict_up_ : &pict_down_)
-                            : (pict_up_.empty() ? &pict_down_ : &pict_up_);
+  const Bitmap* pic =
+      down_ ? (pict_down_.empty() ? &pict_up_ : &pict_down_) : (pict_up_.empty() ? &pict_down_ : &pict_up_);
   if (!pic->empty()) {
     // The strip is moved left so that the chosen frame fills the button.
     if (transparency_) {
@@ -392,13 +392,11 @@ bool TPictBtn::dialog_char(char32_t ch) {
   // An accelerator never raises an error box: whatever fails here is dropped.
   try {
     window().set_focus(this);
-  } catch (...) {
-  }
+  } catch (...) {}
   click_pending_ = true;
   try {
     Click();
-  } catch (...) {
-  }
+  } catch (...) {}
   return true;
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/bitmap.h"
-#include "toolkit/canvas.h"
 #include "base/color.h"
-#include "toolkit/element.h"
 #include "base/geometry.h"
+#include "toolkit/canvas.h"
+#include "toolkit/element.h"
 
 namespace trombix {
 
@@ -155,31 +155,31 @@ class TPictBtn : public Element {
   void Click();
 
   // Each field keeps its classic name in the comment beside it.
-  bool show_accel_char_ = true;         // FAccel: ShowAccelChar
-  bool down_ = false;                   // FDown: Down, the button is shown pressed
-  bool transparency_ = false;           // FTrans: Transparency
-  bool snap_ = false;                   // FRast: Snap
-  bool down_after_release_ = false;     // FZ: the Down the next accepted release sets
-  bool pointer_inside_ = false;         // FDrin: the pointer is inside the shape
-  bool allow_up_ = false;               // FDesp: AllowUp
-  bool click_pending_ = false;          // FYes: a click may be reported now
-  bool caption_move_ = true;            // FMove: CaptionMove
-  std::int32_t frame_left_ = 0;         // Fleft: x of the frame shown, in the strip
-  std::int32_t frames_ = 1;             // FG: frames in a strip, 1 to 3
-  std::int32_t ampersand_pos_ = 0;      // Fp: 1-based place of the first "&", 0 if none
-  std::int32_t caption_left_ = -1000;   // FCaptLeft: CaptionLeft
-  std::int32_t caption_top_ = -1000;    // FCaptTop: CaptionTop
+  bool show_accel_char_ = true;        // FAccel: ShowAccelChar
+  bool down_ = false;                  // FDown: Down, the button is shown pressed
+  bool transparency_ = false;          // FTrans: Transparency
+  bool snap_ = false;                  // FRast: Snap
+  bool down_after_release_ = false;    // FZ: the Down the next accepted release sets
+  bool pointer_inside_ = false;        // FDrin: the pointer is inside the shape
+  bool allow_up_ = false;              // FDesp: AllowUp
+  bool click_pending_ = false;         // FYes: a click may be reported now
+  bool caption_move_ = true;           // FMove: CaptionMove
+  std::int32_t frame_left_ = 0;        // Fleft: x of the frame shown, in the strip
+  std::int32_t frames_ = 1;            // FG: frames in a strip, 1 to 3
+  std::int32_t ampersand_pos_ = 0;     // Fp: 1-based place of the first "&", 0 if none
+  std::int32_t caption_left_ = -1000;  // FCaptLeft: CaptionLeft
+  std::int32_t caption_top_ = -1000;   // FCaptTop: CaptionTop
   // FTc: the see-through colour, the top-left pixel of the strip in use (white without one).
   trombix::Color transparent_color_ = rgb(255, 255, 255);
   // FNot: DisabledFont, the caption's colour while disabled.
   trombix::Color disabled_font_color_ = rgb(128, 128, 128);
-  Bitmap pict_down_;                    // FBu: PictDown
-  Bitmap pict_up_;                      // FBo: PictUp
-  TPicts pict_type_ = pbOne;            // FGlyph: PictType
-  Rect caption_rect_;                   // FRect: where the caption is drawn
+  Bitmap pict_down_;                        // FBu: PictDown
+  Bitmap pict_up_;                          // FBo: PictUp
+  TPicts pict_type_ = pbOne;                // FGlyph: PictType
+  Rect caption_rect_;                       // FRect: where the caption is drawn
   std::uint32_t text_flags_ = kSingleLine;  // Flags: how the caption is drawn
-  std::uint8_t group_ = 0;              // FGrup: Group
-  Point caption_pos_;                   // FTs: the caption's place, set by layoutcaption
+  std::uint8_t group_ = 0;                  // FGrup: Group
+  Point caption_pos_;                       // FTs: the caption's place, set by layoutcaption
 
   std::string caption_;
   trombix::Color color_ = rgb(240, 240, 240);

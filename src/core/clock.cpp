@@ -15,7 +15,6 @@ std::string formatelapsed(std::uint64_t ms) {
   return text;
 }
 
-
 void Game::makezeit() {
   const std::uint64_t elapsed = view_.now_ms() - m.starttime;
   view_.showtime(formatelapsed(elapsed));
@@ -45,7 +44,8 @@ void Game::zeitende() {
   notfrage();
   m.winbars = false;
   m.won = false;
-  for (Sight s : {Sight::star, Sight::winner, Sight::winbars, Sight::badge, Sight::won, Sight::sum, Sight::smile}) {
+  for (Sight s :
+       {Sight::star, Sight::winner, Sight::winbars, Sight::badge, Sight::won, Sight::sum, Sight::smile}) {
     view_.show(s, false);
   }
   if (alle3()) view_.showbutton(Button::nochmal, true);

@@ -83,7 +83,7 @@ struct Machine {
   // The fruit in the air follows the pointer until the left button's release.
   bool fruitdrag = false;
   symbol dragfruit = 0;
-  Point fruitpos;  // the lifted fruit's top-left corner
+  Point fruitpos;   // the lifted fruit's top-left corner
   int hometop = 0;  // the top of its palette cell
   Point grab;       // the pointer's offset into the fruit
   // The loss is under way (its own pump may serve a late clock tick).

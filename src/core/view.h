@@ -107,16 +107,16 @@ class MachineView {
   virtual void showbutton(Button button, bool shown) = 0;
   virtual void stopbutton(int k, StopLook look) = 0;
   virtual void question(int k, bool shown) = 0;  // the question mark on field k
-  virtual void bet(int k, symbol fruit) = 0;      // the bet on field k, 0 for none
+  virtual void bet(int k, symbol fruit) = 0;     // the bet on field k, 0 for none
   virtual void drawstrips(const ReelOrders& orders) = 0;
   virtual void turnreel(int k, int position) = 0;  // the turning reel at that position
   virtual void restreel(int k) = 0;                // the reel rests as last drawn
   virtual void drawpalette(int offset) = 0;
   virtual void greypalette() = 0;
-  virtual void drum(bool enabled) = 0;  // the palette's frame, gold or grey
+  virtual void drum(bool enabled) = 0;                 // the palette's frame, gold or grey
   virtual void liftfruit(symbol fruit, Point at) = 0;  // a fruit lifted from the palette
   virtual void placefruit(Point at) = 0;
-  virtual void dropfruit() = 0;                         // the lifted fruit is gone
+  virtual void dropfruit() = 0;  // the lifted fruit is gone
   virtual void placewinstar(Point at) = 0;
   virtual void showtime(const std::string& text) = 0;
   // The display at rest, at once, showing to (from was shown before).

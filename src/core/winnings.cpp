@@ -11,7 +11,8 @@ bool Game::makesumme(std::int32_t v) {
   if (m.gameover) return false;
   if (v == kRedrawOnly) v = 0;
   const std::string oldtext = formatamount(m.balance);
-  m.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
+  m.balance =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
   const std::string newtext = formatamount(m.balance);
   // A booking that reaches the goal wins the game there and then: the clock stands from now
   // on, so the hour cannot run out while its roll still runs.

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "base/text.h"
 #include "controls/border.h"
 #include "controls/errorbox.h"
 #include "controls/style.h"
 #include "services/font.h"
 #include "services/resources.h"
-#include "base/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 
@@ -131,9 +131,7 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
   Label1.set_transparent(true);
   Label1.hide();
 
-  auto strip = [](const char* name, TPicts type) {
-    return buttonprops(std::string("form2/") + name, type);
-  };
+  auto strip = [](const char* name, TPicts type) { return buttonprops(std::string("form2/") + name, type); };
   TPictBtn::Props p = strip("aus", pbOne);
   p.OnClick = [this] { ausClick(); };
   aus.apply(p);
@@ -261,7 +259,9 @@ bool TForm2::close_query() {
 
 void TForm2::Edit1Change() { ok.SetEnabled(!blank(Edit1.text())); }
 
-void TForm2::Edit1KeyDown(const Event& key) { machine_.playsound("klk", key.key == Key::Return ? kPlayAndWait : kPlayAndGoOn); }
+void TForm2::Edit1KeyDown(const Event& key) {
+  machine_.playsound("klk", key.key == Key::Return ? kPlayAndWait : kPlayAndGoOn);
+}
 
 void TForm2::Edit1KeyPress(char32_t& ch) {
   if (ch == U'\r') {

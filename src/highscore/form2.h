@@ -20,7 +20,8 @@ namespace trombix {
 // only shown, and can be cleared when it is full. While shown it takes the machine over.
 class TForm2 : public Window, public ListCompanion {
  public:
-  TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder = kSharedFolder);
+  TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files,
+         std::string_view shared_folder = kSharedFolder);
 
   // Opened for viewing only (true) or to enter a won game's time (false).
   bool viewmode = false;

@@ -115,10 +115,9 @@ std::string IniText::text() const {
 }
 
 std::string ini_quote(std::string_view value) {
-  const bool needed = !value.empty() && (blank(value.front()) || blank(value.back()) ||
-                                         std::ranges::any_of(value, [](char c) {
-                                           return c == '"' || control(c);
-                                         }));
+  const bool needed =
+      !value.empty() && (blank(value.front()) || blank(value.back()) ||
+                         std::ranges::any_of(value, [](char c) { return c == '"' || control(c); }));
   if (!needed) return std::string(value);
   std::string out = "\"";
   for (const char c : value) {
@@ -154,9 +153,7 @@ std::string ini_unquote(std::string_view raw) {
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
-        default:
-          out += '\\';
-          out += next;
+        default: out += '\\'; out += next;
       }
       continue;
     }

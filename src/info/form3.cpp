@@ -69,10 +69,10 @@ TForm3::TForm3(EventLoop& loop, CompanionHost& machine)
       aus(client()),
       Panel1(client()),
       Memo1(Panel1),
-      icons{Panel(client()), Panel(client()), Panel(client()), Panel(client()), Panel(client()),
-            Panel(client()), Panel(client())},
-      iconimages{Image(icons[0]), Image(icons[1]), Image(icons[2]), Image(icons[3]), Image(icons[4]),
-                 Image(icons[5]), Image(icons[6])},
+      icons{Panel(client()), Panel(client()), Panel(client()), Panel(client()),
+            Panel(client()), Panel(client()), Panel(client())},
+      iconimages{Image(icons[0]), Image(icons[1]), Image(icons[2]), Image(icons[3]),
+                 Image(icons[4]), Image(icons[5]), Image(icons[6])},
       machine_(machine) {
   set_color(kPage);
   registercursors(*this);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/events.h"
 #include "base/bitmap.h"
+#include "base/events.h"
 #include "base/geometry.h"
 
 namespace trombix {

@@ -22,7 +22,9 @@ void SdlPlatform::set_clipboard_text(const std::string& utf8) { SDL_SetClipboard
 
 std::string SdlPlatform::clipboard_text() { return take(SDL_GetClipboardText()); }
 
-void SdlPlatform::set_primary_selection(const std::string& utf8) { SDL_SetPrimarySelectionText(utf8.c_str()); }
+void SdlPlatform::set_primary_selection(const std::string& utf8) {
+  SDL_SetPrimarySelectionText(utf8.c_str());
+}
 
 std::string SdlPlatform::primary_selection() { return take(SDL_GetPrimarySelectionText()); }
 

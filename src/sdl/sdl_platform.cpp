@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "services/resources.h"
 #include "sdl/sdl_sound.h"
 #include "sdl/x11.h"
+#include "services/resources.h"
 
 namespace trombix {
 namespace {
@@ -34,7 +34,8 @@ class SdlWindow : public PlatformWindow {
     if (!options.utility) set_icon("trombix");
     // Kept above the window it belongs to, and minimised with it.
     if (options.transient_for) {
-      if (SDL_Window* owner = SDL_GetWindowFromID(*options.transient_for)) SDL_SetWindowModalFor(window_, owner);
+      if (SDL_Window* owner = SDL_GetWindowFromID(*options.transient_for))
+        SDL_SetWindowModalFor(window_, owner);
     }
   }
   ~SdlWindow() override {
@@ -89,9 +90,9 @@ class SdlWindow : public PlatformWindow {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
     // Our rows are blue, green, red bytes: SDL's BGR24. The surface only borrows the pixels.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(back_buffer.data()), back_buffer.width(), back_buffer.height(), 24,
-        back_buffer.stride(), SDL_PIXELFORMAT_BGR24);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(back_buffer.data()),
+                                                             back_buffer.width(), back_buffer.height(), 24,
+                                                             back_buffer.stride(), SDL_PIXELFORMAT_BGR24);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_Rect r{area.left, area.top, area.width(), area.height()};
@@ -283,11 +284,8 @@ bool SdlPlatform::poll_event(Event& out) {
           case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
           default: continue;
         }
-      case SDL_QUIT:
-        out.type = EventType::Quit;
-        return true;
-      default:
-        continue;
+      case SDL_QUIT: out.type = EventType::Quit; return true;
+      default: continue;
     }
   }
   return false;

@@ -13,8 +13,8 @@
 #include <map>
 #include <mutex>
 
-#include "services/resources.h"
 #include "base/text.h"
+#include "services/resources.h"
 
 namespace trombix {
 namespace {
@@ -29,8 +29,8 @@ constexpr int kEffectChannel = 0;
 constexpr int kTailFrames = kRate;
 
 const char* const kSoundfonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",   "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",   "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",        "/usr/share/sounds/sf3/default-GM.sf3",
     "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/soundfonts/default.sf2",
 };
 
@@ -40,7 +40,8 @@ bool readable(const std::string& path) { return std::ifstream(path, std::ios::bi
 
 // FluidSynth reports on stderr by itself; the device says what matters in one line.
 void quiet_fluidsynth() {
-  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
 }
 
 // The audio libraries report every device they fail to open on stderr themselves (ALSA
@@ -116,11 +117,13 @@ struct State {
     Mix_Chunk* c = nullptr;
     const auto bytes = find_resource(name);
     if (bytes) {
-      if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) c = Mix_LoadWAV_RW(rw, 1);
+      if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+        c = Mix_LoadWAV_RW(rw, 1);
     }
     if (!c && !warned_effect) {
       warned_effect = true;
-      say("the sound effect \"" + name + "\" cannot be played" + (bytes ? std::string(": ") + Mix_GetError() : ""));
+      say("the sound effect \"" + name + "\" cannot be played" +
+          (bytes ? std::string(": ") + Mix_GetError() : ""));
     }
     chunks.emplace(name, c);
     return c;

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -97,7 +97,8 @@ bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held) {
   ::Window root_return, child;
   int win_x = 0, win_y = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &x, &y, &win_x, &win_y, &mask)) {
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &x, &y, &win_x, &win_y,
+                     &mask)) {
     return false;
   }
   left_held = (mask & Button1Mask) != 0;
@@ -166,7 +167,8 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
   if (!startup_id.empty()) {
     XChangeProperty(display, xwindow, XInternAtom(display, "_NET_STARTUP_ID", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(startup_id.data()), static_cast<int>(startup_id.size()));
+                    reinterpret_cast<const unsigned char*>(startup_id.data()),
+                    static_cast<int>(startup_id.size()));
   }
   if (time == 0) time = user_time(display, xwindow);
   XRaiseWindow(display, xwindow);
@@ -178,7 +180,8 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
   ev.xclient.data.l[0] = 1;  // asked for by an application
   ev.xclient.data.l[1] = static_cast<long>(time);
   ev.xclient.data.l[2] = 0;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
   if (!startup_id.empty()) end_startup(display, xwindow, startup_id);
   XFlush(display);
   return true;

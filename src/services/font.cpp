@@ -4,19 +4,17 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <map>
 #include <memory>
 #include <tuple>
 
 namespace trombix {
 
-int points_to_pixels(int points) {
-  return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
+int points_to_pixels(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 namespace {
 
@@ -27,8 +25,8 @@ struct FontFile {
 };
 
 bool is_generic(const char* family) {
-  static const char* const kGeneric[] = {"sans-serif", "serif", "monospace", "cursive",
-                                         "fantasy", "system-ui", "emoji", "math"};
+  static const char* const kGeneric[] = {"sans-serif", "serif",     "monospace", "cursive",
+                                         "fantasy",    "system-ui", "emoji",     "math"};
   for (const char* g : kGeneric)
     if (strcasecmp(family, g) == 0) return true;
   return false;
@@ -42,8 +40,7 @@ bool matched_asked_family(FcPattern* asked, FcPattern* match, const std::string&
   if (is_generic(family.c_str())) return true;
   FcValue value;
   FcValueBinding binding = FcValueBindingWeak;
-  for (int i = 0; FcPatternGetWithBinding(asked, FC_FAMILY, i, &value, &binding) == FcResultMatch;
-       ++i) {
+  for (int i = 0; FcPatternGetWithBinding(asked, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
     if (binding == FcValueBindingWeak || value.type != FcTypeString) continue;
     const char* name = reinterpret_cast<const char*>(value.u.s);
     FcChar8* have = nullptr;
@@ -137,8 +134,7 @@ class FontLibrary {
   }
 
   std::map<std::tuple<std::string, bool>, FontFile> files_;
-  std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<TTF_Font, FontCloser>>
-      fonts_;
+  std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
 };
 
 struct SurfaceFree {
@@ -181,9 +177,9 @@ TextMask render_text(const FontFace& face, std::string_view utf8) {
 
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};
-  std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-      face.antialias ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
-                     : TTF_RenderUTF8_Solid(font, text.c_str(), white));
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface(face.antialias
+                                                        ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                                                        : TTF_RenderUTF8_Solid(font, text.c_str(), white));
   if (!surface) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
 
   SDL_Surface* s = surface.get();

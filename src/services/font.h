@@ -40,9 +40,7 @@ struct TextMask {
   int height = 0;
   std::vector<std::uint8_t> coverage;
 
-  std::uint8_t at(int x, int y) const {
-    return coverage[static_cast<std::size_t>(y) * width + x];
-  }
+  std::uint8_t at(int x, int y) const { return coverage[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // No installed font answers to the family (only a generic fallback would).

@@ -55,8 +55,8 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
-                                                     : std::errc::invalid_argument);
+    error =
+        std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
     close(fd);
     return std::nullopt;
   }

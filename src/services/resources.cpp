@@ -11,9 +11,7 @@
 #include "base/text.h"
 
 namespace trombix {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name) {
   for (const ResourceEntry* e = kResourceTable; e->name != nullptr; ++e) {

@@ -34,7 +34,8 @@ bool socket_address(const std::string& path, sockaddr_un& addr) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::string& folder, const std::string& name, const std::string& startup_id)
+SingleInstance::SingleInstance(const std::string& folder, const std::string& name,
+                               const std::string& startup_id)
     : lock_path_(folder + name + ".lock"), socket_path_(folder + name + ".sock") {
   lock_fd_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (lock_fd_ < 0) return;  // no lock at all: go on as the first copy

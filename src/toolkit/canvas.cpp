@@ -92,13 +92,9 @@ void Canvas::fill_device(Rect r, Color color) {
 
 void Canvas::fill_device_with_brush(Rect r) {
   switch (brush.style()) {
-    case Brush::Style::clear:
-      return;
-    case Brush::Style::solid:
-      fill_device(r, brush.color());
-      return;
-    case Brush::Style::pattern:
-      break;
+    case Brush::Style::clear: return;
+    case Brush::Style::solid: fill_device(r, brush.color()); return;
+    case Brush::Style::pattern: break;
   }
   r = r.intersect(clip());
   if (r.empty()) return;
@@ -340,10 +336,22 @@ void Canvas::text_out(int x, int y, std::string_view utf8) {
       int mx;
       int my;
       switch (turns) {
-        case 0: mx = tx - ox; my = ty - oy; break;
-        case 1: mx = oy - ty; my = tx - ox; break;
-        case 2: mx = ox - tx; my = oy - ty; break;
-        default: mx = ty - oy; my = ox - tx; break;
+        case 0:
+          mx = tx - ox;
+          my = ty - oy;
+          break;
+        case 1:
+          mx = oy - ty;
+          my = tx - ox;
+          break;
+        case 2:
+          mx = ox - tx;
+          my = oy - ty;
+          break;
+        default:
+          mx = ty - oy;
+          my = ox - tx;
+          break;
       }
       const int a = mask.at(mx, my);
       if (a == 0) continue;

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include "services/font.h"
 #include "base/bitmap.h"
 #include "base/color.h"
 #include "base/geometry.h"
+#include "services/font.h"
 
 namespace trombix {
 

@@ -97,9 +97,7 @@ bool Edit::key_down(const Event& event) {
     }
   };
   switch (event.key) {
-    case Key::Return:
-      type(U'\r');
-      return true;
+    case Key::Return: type(U'\r'); return true;
     case Key::Backspace:
       if (!erase_selection()) {
         if (caret_ == 0) return true;
@@ -140,8 +138,7 @@ bool Edit::key_down(const Event& event) {
       }
       // Printable keys arrive as text.
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -35,7 +35,9 @@ class Edit : public Element {
   // The selection runs between the anchor and the caret; it is empty when they meet.
   std::size_t selection_start() const { return std::min(anchor_, caret_); }
   std::size_t selection_end() const { return std::max(anchor_, caret_); }
-  std::string selected_text() const { return text_.substr(selection_start(), selection_end() - selection_start()); }
+  std::string selected_text() const {
+    return text_.substr(selection_start(), selection_end() - selection_start());
+  }
 
   // A key went down; called before the box edits.
   std::function<void(const Event&)> on_key_down;

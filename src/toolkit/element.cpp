@@ -36,13 +36,9 @@ void Element::set_bounds(const Rect& bounds) {
   resized();
 }
 
-void Element::set_position(int left, int top) {
-  set_bounds(Rect::from_size(left, top, width(), height()));
-}
+void Element::set_position(int left, int top) { set_bounds(Rect::from_size(left, top, width(), height())); }
 
-void Element::set_size(int width, int height) {
-  set_bounds(Rect::from_size(left(), top(), width, height));
-}
+void Element::set_size(int width, int height) { set_bounds(Rect::from_size(left(), top(), width, height)); }
 
 void Element::set_visible(bool visible) {
   if (visible == visible_) return;
@@ -92,9 +88,7 @@ void Element::invalidate(const Rect& local) {
   window_->invalidate(local.intersect(Rect::from_size(0, 0, width(), height())).offset(origin.x, origin.y));
 }
 
-bool Element::hit_test(Point local) const {
-  return Rect::from_size(0, 0, width(), height()).contains(local);
-}
+bool Element::hit_test(Point local) const { return Rect::from_size(0, 0, width(), height()).contains(local); }
 
 void Element::paint(Canvas& /*canvas*/) {}
 

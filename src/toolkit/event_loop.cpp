@@ -60,8 +60,7 @@ void EventLoop::dispatch(const Event& event) {
     case EventType::MoveStarted:
       if (modal_ && modal_->id() != event.window) return;
       break;
-    default:
-      break;
+    default: break;
   }
   // A handler may destroy windows; look the target up afresh for every event.
   for (Window* w : windows_) {

@@ -45,25 +45,25 @@ std::vector<std::string> Memo::wrap(const std::string& line) const {
     return out;
   }
   // Words with the blanks that follow them.
-    std::vector<std::string> pieces;
-    std::size_t i = 0;
-    while (i < line.size()) {
-      std::size_t j = i;
-      while (j < line.size() && line[j] != ' ') ++j;
-      while (j < line.size() && line[j] == ' ') ++j;
-      pieces.push_back(line.substr(i, j - i));
-      i = j;
+  std::vector<std::string> pieces;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ') ++j;
+    while (j < line.size() && line[j] == ' ') ++j;
+    pieces.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  std::string current;
+  for (const std::string& piece : pieces) {
+    std::string word = piece;
+    while (!word.empty() && word.back() == ' ') word.pop_back();
+    const std::string candidate = current + word;
+    if (!current.empty() && text_size(font_.face(), candidate).width > width()) {
+      out.push_back(current);
+      current.clear();
     }
-    std::string current;
-    for (const std::string& piece : pieces) {
-      std::string word = piece;
-      while (!word.empty() && word.back() == ' ') word.pop_back();
-      const std::string candidate = current + word;
-      if (!current.empty() && text_size(font_.face(), candidate).width > width()) {
-        out.push_back(current);
-        current.clear();
-      }
-      current += piece;
+    current += piece;
   }
   out.push_back(current);
   return out;

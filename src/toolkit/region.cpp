@@ -17,8 +17,7 @@ void Region::clear() {
 
 bool Region::contains(int x, int y) const {
   if (!bounds_.contains(x, y)) return false;
-  return std::any_of(rects_.begin(), rects_.end(),
-                     [x, y](const Rect& r) { return r.contains(x, y); });
+  return std::any_of(rects_.begin(), rects_.end(), [x, y](const Rect& r) { return r.contains(x, y); });
 }
 
 }  // namespace trombix

@@ -32,7 +32,7 @@ class Timer {
   EventLoop& loop_;
   int interval_ = 0;
   bool enabled_ = true;
-  std::uint64_t due_ = 0;  // microseconds of EventLoop::now_us()
+  std::uint64_t due_ = 0;       // microseconds of EventLoop::now_us()
   std::uint64_t sequence_ = 0;  // creation order, to fire timers due at once in a fixed order
 };
 

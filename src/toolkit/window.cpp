@@ -47,7 +47,9 @@ bool dialog_char_pass(Element& e, char32_t ch) {
 }  // namespace
 
 Window::Window(EventLoop& loop, const WindowOptions& options)
-    : loop_(loop), native_(loop.platform().create_window(options)), root_(std::make_unique<RootElement>(*this)) {
+    : loop_(loop),
+      native_(loop.platform().create_window(options)),
+      root_(std::make_unique<RootElement>(*this)) {
   back_buffer_.resize(options.size.width, options.size.height);
   root_->bounds_ = Rect::from_size(0, 0, options.size.width, options.size.height);
   invalidate();
@@ -82,7 +84,8 @@ void Window::set_color(Color c) {
 void Window::invalidate() { invalidate(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); }
 
 void Window::invalidate(const Rect& area) {
-  invalid_ = invalid_.unite(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
+  invalid_ =
+      invalid_.unite(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
 }
 
 void Window::mark_drawn(const Rect& area) { drawn_ = drawn_.unite(area); }
@@ -250,14 +253,10 @@ void Window::handle_event(const Event& event) {
   switch (event.type) {
     case EventType::PointerDown:
     case EventType::PointerMove:
-    case EventType::PointerUp:
-      route_pointer(event);
-      break;
+    case EventType::PointerUp: route_pointer(event); break;
     case EventType::KeyDown:
     case EventType::KeyUp:
-    case EventType::TextInput:
-      route_key(event);
-      break;
+    case EventType::TextInput: route_key(event); break;
     case EventType::CloseRequest: close(); break;
     case EventType::WindowMoved:
       if (moving() && event.pos != move_from_ && !std::exchange(move_stepped_, true)) on_moving(move_from_);
@@ -273,7 +272,9 @@ void Window::handle_event(const Event& event) {
       move_seen_ = move_from_;
       move_stepped_ = false;
       break;
-    case EventType::Exposed: mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); break;
+    case EventType::Exposed:
+      mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
+      break;
     default: break;
   }
 }
@@ -340,8 +341,7 @@ void Window::route_pointer(const Event& event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   in_synthetic_move_ = false;
 }

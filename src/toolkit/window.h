@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "base/bitmap.h"
 #include "base/color.h"
-#include "toolkit/element.h"
 #include "base/geometry.h"
+#include "platform/platform.h"
+#include "toolkit/element.h"
 
 namespace trombix {
 
@@ -173,8 +173,8 @@ class Window {
   };
   std::optional<Follow> follow_;
   bool wm_move_ = false;
-  Point move_from_;       // where the window stood when the move began
-  Point move_seen_;       // where the last pump found it
+  Point move_from_;  // where the window stood when the move began
+  Point move_seen_;  // where the last pump found it
   bool move_stepped_ = false;
   bool synthetic_move_pending_ = false;
   bool in_synthetic_move_ = false;

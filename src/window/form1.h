@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "base/bitmap.h"
 #include "companions/companion.h"
 #include "companions/host.h"
 #include "controls/pictbtn.h"
 #include "controls/style.h"
 #include "core/game.h"
 #include "sound/sound.h"
-#include "base/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -39,46 +39,46 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Sound snd;
 
   // --- elements, in the order they lie on top of each other (the last on top) ---
-  Image hig;                         // the felt: the background, as big as the client area
-  Image rahmen1, rahmen2, rahmen3;   // the frames of the three reels
-  Image hebel, hebelu;               // the lever, up and pulled down
-  Image Image1, Image2, Image3;      // the three reels' resting pictures
-  Image knopf1, knopf2, knopf3;      // the stop buttons under the reels
-  Image pb1;                         // the fruit palette, four cells of the nine fruits
-  Image Feld1, Feld2, Feld3;         // the three prediction fields under the reels
-  Image innen1, innen2, innen3;      // the bets placed on the fields
-  Image pb2;                         // the palette's grey copy while no bet can be placed
-  Image fach;                        // the balance display's plate
-  Image mille;                       // "1.000.000", the goal, while the game is on
-  Image anzeige;                     // the balance display's digits, over the plate
-  Image gewonnen;                    // GESCHAFFT, once the game is won
-  Image frage1, frage2, frage3;      // the question marks on fields without a bet
-  Image fach2;                       // the clock's plate
-  Label Label1, Label2;              // the clock: its shadow and its digits
-  Image winner;                      // the winner's lettering
-  Image Image5;                      // "Zeit abgelaufen"
-  Image verloren;                    // the sad face
-  Image grins;                       // the smiling face
-  Label Label3;                      // the intermediate sum between the plates
-  Image winn2;                       // the win's gold bars
-  Image Image8;                      // the lettering under the fields
-  Image stn;                         // the star that grows over a reel or a field
-  Image Image6;                      // the small star that jumps about after a win
-  TPictBtn noben, nunten;            // the palette's arrows, up and down
-  TPictBtn info, aus, mini;          // the info page, closing and minimising the machine
-  TPictBtn nochmal;                  // "Neues Spiel" after a lost game
-  TPictBtn liste;                    // the high-score list
-  TPictBtn lsp;                      // the speaker: sound on or off
-  Panel hlp;                         // the round badge beside "Neues Spiel"
-  Image regi;                        // the badge's picture
-  Panel Panel1;                      // the fruit lifted from the palette
-  Image Image4;                      // the lifted fruit's picture
+  Image hig;                        // the felt: the background, as big as the client area
+  Image rahmen1, rahmen2, rahmen3;  // the frames of the three reels
+  Image hebel, hebelu;              // the lever, up and pulled down
+  Image Image1, Image2, Image3;     // the three reels' resting pictures
+  Image knopf1, knopf2, knopf3;     // the stop buttons under the reels
+  Image pb1;                        // the fruit palette, four cells of the nine fruits
+  Image Feld1, Feld2, Feld3;        // the three prediction fields under the reels
+  Image innen1, innen2, innen3;     // the bets placed on the fields
+  Image pb2;                        // the palette's grey copy while no bet can be placed
+  Image fach;                       // the balance display's plate
+  Image mille;                      // "1.000.000", the goal, while the game is on
+  Image anzeige;                    // the balance display's digits, over the plate
+  Image gewonnen;                   // GESCHAFFT, once the game is won
+  Image frage1, frage2, frage3;     // the question marks on fields without a bet
+  Image fach2;                      // the clock's plate
+  Label Label1, Label2;             // the clock: its shadow and its digits
+  Image winner;                     // the winner's lettering
+  Image Image5;                     // "Zeit abgelaufen"
+  Image verloren;                   // the sad face
+  Image grins;                      // the smiling face
+  Label Label3;                     // the intermediate sum between the plates
+  Image winn2;                      // the win's gold bars
+  Image Image8;                     // the lettering under the fields
+  Image stn;                        // the star that grows over a reel or a field
+  Image Image6;                     // the small star that jumps about after a win
+  TPictBtn noben, nunten;           // the palette's arrows, up and down
+  TPictBtn info, aus, mini;         // the info page, closing and minimising the machine
+  TPictBtn nochmal;                 // "Neues Spiel" after a lost game
+  TPictBtn liste;                   // the high-score list
+  TPictBtn lsp;                     // the speaker: sound on or off
+  Panel hlp;                        // the round badge beside "Neues Spiel"
+  Image regi;                       // the badge's picture
+  Panel Panel1;                     // the fruit lifted from the palette
+  Image Image4;                     // the lifted fruit's picture
 
-  Timer Timer1, Timer2, Timer3;      // the reels: each turns on its own timer
-  Timer Timer4;                      // the automatic stop
-  Timer Timer5;                      // the game clock, once a second
-  Timer Timer6;                      // the balance display's roll
-  Timer Timer7;                      // the effects: growing star, win star, badge blink
+  Timer Timer1, Timer2, Timer3;  // the reels: each turns on its own timer
+  Timer Timer4;                  // the automatic stop
+  Timer Timer5;                  // the game clock, once a second
+  Timer Timer6;                  // the balance display's roll
+  Timer Timer7;                  // the effects: growing star, win star, badge blink
 
   // --- handlers of the machine's elements ---
   void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);

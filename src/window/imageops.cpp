@@ -22,9 +22,7 @@ constexpr int kBandMiddleLast = 26;
 constexpr int kNearWhiteSum = 760;
 constexpr int kBlendOffset = 2;
 
-bool is_bgr(const std::uint8_t* p, int b, int g, int r) {
-  return p[0] == b && p[1] == g && p[2] == r;
-}
+bool is_bgr(const std::uint8_t* p, int b, int g, int r) { return p[0] == b && p[1] == g && p[2] == r; }
 
 void set_bgr(std::uint8_t* p, int b, int g, int r) {
   p[0] = static_cast<std::uint8_t>(b);
@@ -46,8 +44,7 @@ inline void shade_block(const std::uint8_t* __restrict src, std::uint8_t* __rest
   }
 }
 
-void shade_row(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n,
-               std::uint8_t shade) {
+void shade_row(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, std::uint8_t shade) {
   if (n < kShadeBlock) {
     for (int i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(std::max(src[i], shade) - shade);
     return;

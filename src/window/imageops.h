@@ -1,7 +1,7 @@
 #pragma once
 #include "base/bitmap.h"
-#include "toolkit/canvas.h"
 #include "base/color.h"
+#include "toolkit/canvas.h"
 #include "toolkit/region.h"
 
 namespace trombix {

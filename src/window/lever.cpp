@@ -37,13 +37,19 @@ bool TForm1::pressmoves(Point client) const {
   return game.pressmoves(background, under == &hebel, leverpointat(hebel.from_window(client)));
 }
 
-void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) { game.higMouseDown(button == MouseButton::Left); }
+void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
+  game.higMouseDown(button == MouseButton::Left);
+}
 
-void TForm1::pb1MouseDown(MouseButton button, ShiftState, int, int y) { game.pb1MouseDown(button == MouseButton::Left, y); }
+void TForm1::pb1MouseDown(MouseButton button, ShiftState, int, int y) {
+  game.pb1MouseDown(button == MouseButton::Left, y);
+}
 
 void TForm1::Image4MouseMove(ShiftState, int, int) { game.verschieben(); }
 
-void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) { game.Image4MouseUp(button == MouseButton::Left); }
+void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) {
+  game.Image4MouseUp(button == MouseButton::Left);
+}
 
 // A press on "Neues Spiel" ends the badge's blink.
 void TForm1::nochmalMouseDown() {

@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
-#include "machine_driver.h"
 #include "core/format.h"
+#include "machine_driver.h"
 #include "services/resources.h"
 
 namespace {
@@ -59,8 +59,9 @@ std::optional<Bitmap> read_ppm(const std::string& path) {
     for (int x = 0; x < w; ++x) {
       char px[3];
       if (!in.read(px, 3)) return std::nullopt;
-      b.set_pixel(x, y, rgb(static_cast<unsigned char>(px[0]), static_cast<unsigned char>(px[1]),
-                            static_cast<unsigned char>(px[2])));
+      b.set_pixel(x, y,
+                  rgb(static_cast<unsigned char>(px[0]), static_cast<unsigned char>(px[1]),
+                      static_cast<unsigned char>(px[2])));
     }
   }
   return b;
@@ -95,7 +96,8 @@ int differing(const Bitmap& shot, const Bitmap& expected, const Rect& area, std:
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
       if (shot.pixel(x, y) == expected.pixel(x, y)) continue;
-      if (n++ == 0) first = at(x, y) + " shows " + hex(shot.pixel(x, y)) + ", not " + hex(expected.pixel(x, y));
+      if (n++ == 0)
+        first = at(x, y) + " shows " + hex(shot.pixel(x, y)) + ", not " + hex(expected.pixel(x, y));
     }
   }
   return n;
@@ -114,8 +116,8 @@ int check_display(test::MachineDriver& d, std::int32_t amount, const std::string
   const std::string expected_path = shot_path + ".expected.ppm";
   write_ppm(expected_path, window, area);
   std::cerr << "the balance display does not show " << formatamount(amount) << ": " << n << " of "
-            << area.width() * area.height() << " pixels differ (first " << first << "); expected: "
-            << expected_path << "\n";
+            << area.width() * area.height() << " pixels differ (first " << first
+            << "); expected: " << expected_path << "\n";
   return 1;
 }
 
@@ -167,8 +169,8 @@ int main(int argc, char** argv) {
   test::MachineDriver d;
   const Size size = d.platform.window(d.f().id())->size();
   if (shot->width() != size.width || shot->height() != size.height) {
-    std::cerr << "e2e_look: the screenshot is " << shot->width() << "x" << shot->height() << ", not the machine's "
-              << size.width << "x" << size.height << " client area\n";
+    std::cerr << "e2e_look: the screenshot is " << shot->width() << "x" << shot->height()
+              << ", not the machine's " << size.width << "x" << size.height << " client area\n";
     return 2;
   }
   if (display) {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,7 +56,10 @@ class HeadlessWindow : public PlatformWindow {
   // Reports the move as the system does, for the companions that follow the window.
   void set_position(Point screen) override;
   Point position() const override { return position_; }
-  void show() override { visible_ = true; minimized_ = false; }
+  void show() override {
+    visible_ = true;
+    minimized_ = false;
+  }
   void hide() override { visible_ = false; }
   bool visible() const override { return visible_; }
   void minimize() override { minimized_ = true; }
