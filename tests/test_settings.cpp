@@ -292,6 +292,28 @@ TEST_F(SettingsTest, SectionsInEitherOrderAndAnyCase) {
   }
 }
 
+TEST_F(SettingsTest, AnyAsciiWhiteSpaceAroundLinesIsIgnored) {
+  const char* const cases[] = {
+      "[liste]\n\rP2=00:02:00 Dora\n\r[setup]\n\rton=0\n\r",  // "\n\r" line ends
+      "[liste]\r\nP2=00:02:00 Dora\r\n[setup]\r\nton=0\r\n",
+      "\f[liste]\nP2=00:02:00 Dora\n\f[setup]\nton=0\n",  // a page break before a section
+      "[liste]\n\vP2=00:02:00 Dora\n[setup]\n\v\fton=0\n",
+      "\t[ liste\v]\f\nP2\v=\f00:02:00 Dora\v\n[setup]\nton\f=\v0\r\r\n",
+  };
+  for (const char* file : cases) {
+    put(path, file);
+    const Settings settings = reread();
+    EXPECT_EQ(settings.liste[2], "00:02:00 Dora") << testing::PrintToString(file);
+    EXPECT_FALSE(settings.soundon) << testing::PrintToString(file);
+    // A write finds the sections and keys that are there instead of adding them again.
+    ASSERT_TRUE(SettingsFile(files).tonsp(true));
+    const std::string written = on_disk(path);
+    EXPECT_EQ(std::ranges::count(written, '['), 2) << testing::PrintToString(written);
+    EXPECT_EQ(reread().liste[2], "00:02:00 Dora") << testing::PrintToString(written);
+    EXPECT_TRUE(reread().soundon) << testing::PrintToString(written);
+  }
+}
+
 TEST_F(SettingsTest, RefusedWriteKeepsTheOldFileAndReportsThePath) {
   const std::string before = "[liste]\nP0=00:09:00 Old\n[setup]\nton=1\n";
   put(path, before);

@@ -8,7 +8,9 @@ namespace trombix {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+// Every ASCII white space, so that lines of editors that end them with "\n\r" (the "\r" then
+// starts the next line) or that put a page break before a section still read.
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);

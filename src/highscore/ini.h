@@ -12,8 +12,9 @@ namespace trombix {
 // A header line names a section in square brackets; a key line is "key=value". Section and
 // key names match without regard to case; the first section of a name and the first key of a
 // name in it count. Lines that are neither, and lines of broken headers, are kept as they are
-// and otherwise ignored. "\r\n" and "\n" are read as line ends; text() ends every line with
-// "\n".
+// and otherwise ignored. "\n" ends a line; white space (blank, tab, "\r", form feed, vertical
+// tab) around names, values and header brackets does not count, so "\r\n" and "\n\r" endings
+// read as well. text() ends every line with "\n".
 class IniText {
  public:
   explicit IniText(std::string_view text = {});
