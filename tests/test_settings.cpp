@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "faulty_files.h"
@@ -56,12 +57,12 @@ class PosixFilesTest : public ::testing::Test {
 TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
   const std::string path = dir + "/trombix.ini";
   std::error_code error;
-  EXPECT_FALSE(posix.read_file(path, error, kIniLimit));
+  EXPECT_FALSE(posix.read_file(path, error, kIniLimit, Links::follow));
   EXPECT_FALSE(error) << "a missing file is no error";
 
   EXPECT_FALSE(posix.replace_file(path, "first version, rather long\n"));
   EXPECT_FALSE(posix.replace_file(path, std::string("second\0", 7)));
-  EXPECT_EQ(posix.read_file(path, error, kIniLimit), std::string("second\0", 7));
+  EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), std::string("second\0", 7));
   EXPECT_FALSE(error);
   EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
   EXPECT_EQ(mode_of(path), 0644u);
@@ -85,7 +86,7 @@ TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
   posix.set_marks(path);
   EXPECT_FALSE(posix.replace_file(path, "new"));
   std::error_code error;
-  EXPECT_EQ(posix.read_file(path, error, kIniLimit), "new");
+  EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), "new");
   EXPECT_EQ(mode_of(path), 0644u);
 }
 
@@ -102,9 +103,55 @@ TEST_F(PosixFilesTest, ReadRefusesWhatIsNoFile) {
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
   for (const std::string& path : {dir + "/home", dir + "/pipe"}) {
     std::error_code error;
-    EXPECT_FALSE(posix.read_file(path, error, kIniLimit)) << path;
+    EXPECT_FALSE(posix.read_file(path, error, kIniLimit, Links::follow)) << path;
     EXPECT_TRUE(error) << path;
   }
+}
+
+TEST_F(PosixFilesTest, WithoutLinksOnlyAFileOfOneNameIsRead) {
+  const std::string secret = dir + "/home/secret";
+  put(secret, "key");
+  const std::string path = dir + "/trombix.ini";
+  enum class Reads { content, nothing, error };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    Reads follow, refuse;
+  } cases[] = {
+      {"a file", [&] { put(path, "key"); }, Reads::content, Reads::content},
+      {"a link", [&] { fs::create_symlink(secret, path); }, Reads::content, Reads::nothing},
+      {"a link to a link",
+       [&] {
+         fs::create_symlink(secret, dir + "/home/hop");
+         fs::create_symlink(dir + "/home/hop", path);
+       },
+       Reads::content, Reads::nothing},
+      {"a hard link", [&] { fs::create_hard_link(secret, path); }, Reads::content, Reads::nothing},
+      {"a dangling link", [&] { fs::create_symlink(dir + "/none", path); }, Reads::nothing, Reads::nothing},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, Reads::error, Reads::nothing},
+      {"a folder", [&] { fs::create_directory(path); }, Reads::error, Reads::nothing},
+      {"nothing", [] {}, Reads::nothing, Reads::nothing},
+  };
+  for (const auto& c : cases) {
+    for (const Links links : {Links::follow, Links::refuse}) {
+      fs::remove_all(path);
+      fs::remove_all(dir + "/home/hop");
+      c.make();
+      std::error_code error;
+      const auto bytes = posix.read_file(path, error, kIniLimit, links);
+      const Reads expected = links == Links::follow ? c.follow : c.refuse;
+      const std::string label = std::string(c.what) + (links == Links::follow ? ", following" : ", refusing");
+      EXPECT_EQ(bytes.has_value(), expected == Reads::content) << label;
+      EXPECT_EQ(bytes.value_or("(none)"), expected == Reads::content ? "key" : "(none)") << label;
+      EXPECT_EQ(static_cast<bool>(error), expected == Reads::error) << label << ": " << error.message();
+    }
+  }
+  // The marks leave a file of two names alone as well.
+  fs::remove_all(path);
+  fs::permissions(secret, fs::perms(0640));
+  fs::create_hard_link(secret, path);
+  posix.set_marks(path);
+  EXPECT_EQ(mode_of(secret), 0640u);
 }
 
 TEST_F(PosixFilesTest, ReadTakesNoMoreThanTheLimit) {
@@ -118,7 +165,7 @@ TEST_F(PosixFilesTest, ReadTakesNoMoreThanTheLimit) {
     // Sparse: the gigabyte costs no disk and no time to make.
     ASSERT_EQ(truncate(path.c_str(), c.size), 0);
     std::error_code error;
-    const auto bytes = posix.read_file(path, error, 1000);
+    const auto bytes = posix.read_file(path, error, 1000, Links::follow);
     if (c.read) {
       ASSERT_TRUE(bytes) << c.size;
       EXPECT_EQ(bytes->size(), static_cast<std::size_t>(c.size));
@@ -379,6 +426,68 @@ TEST_F(SettingsTest, FirstWriteMakesTheFolderAndTheSharedFolderIsUsedAsItIs) {
   files.set_shared(FaultyFiles::Shared::present);
   ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(true));
   EXPECT_EQ(on_disk(files.shared_folder() + "trombix.ini"), "[setup]\nton=1\n");
+}
+
+// Another user's file that a member of the games group links into the shared folder.
+constexpr std::string_view kSecret =
+    "[liste]\nP0=00:00:01 -----BEGIN OPENSSH PRIVATE KEY-----\n[setup]\nton=0\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+
+TEST_F(SettingsTest, InTheSharedFolderAPlantedLinkIsNotReadAndNothingOfItIsWritten) {
+  files.set_shared(FaultyFiles::Shared::present);
+  const std::string shared = files.shared_folder() + "trombix.ini";
+  const std::string secret = files.root() + "/victim/.ssh/id_ed25519";
+  put(secret, kSecret);
+  fs::permissions(secret, fs::perms(0600));
+  const std::function<bool(SettingsFile&)> writes[] = {
+      [](SettingsFile& f) { return f.tonsp(true); },
+      [](SettingsFile& f) { return f.schreiben(Settings{}); },
+  };
+  for (const bool hard : {false, true}) {
+    for (std::size_t w = 0; w < std::size(writes); ++w) {
+      fs::remove(shared);
+      if (hard) {
+        fs::create_hard_link(secret, shared);
+      } else {
+        fs::create_symlink(secret, shared);
+      }
+      const std::string label = std::string(hard ? "hard link" : "link") + ", write " + std::to_string(w);
+      SettingsFile file(files, files.shared_folder());
+      ASSERT_EQ(file.inipath(), shared);
+      const Settings read = file.lesen();
+      EXPECT_EQ(read.liste[0], "00:00:00 ZEM-Software") << label;
+      EXPECT_TRUE(read.soundon) << label;
+
+      ASSERT_TRUE(writes[w](file)) << label;
+      const std::string written = on_disk(shared);
+      EXPECT_EQ(written.find("KEY"), std::string::npos) << label << ": " << written;
+      EXPECT_EQ(written.find("b3Bl"), std::string::npos) << label << ": " << written;
+      EXPECT_EQ(on_disk(secret), kSecret) << label;
+      EXPECT_EQ(mode_of(secret), 0600u) << label;
+      struct stat st {};
+      ASSERT_EQ(lstat(shared.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << label << ": the file is the folder's own now";
+    }
+  }
+}
+
+TEST_F(SettingsTest, InThePlayersOwnFolderLinksAreFollowed) {
+  const std::string mine = files.home() + "/Dokumente/bestenliste.ini";
+  put(mine, "[liste]\nP0=00:03:00 Mine\n; my own notes\n[setup]\nton=0\n");
+  for (const bool hard : {false, true}) {
+    fs::remove(path);
+    fs::create_directories(fs::path(path).parent_path());
+    if (hard) {
+      fs::create_hard_link(mine, path);
+    } else {
+      fs::create_symlink(mine, path);
+    }
+    const Settings read = reread();
+    EXPECT_EQ(read.liste[0], "00:03:00 Mine") << hard;
+    EXPECT_FALSE(read.soundon) << hard;
+    ASSERT_TRUE(SettingsFile(files).tonsp(true));
+    EXPECT_NE(on_disk(path).find("; my own notes\n"), std::string::npos) << hard;
+    EXPECT_EQ(reread().liste[0], "00:03:00 Mine") << hard;
+  }
 }
 
 TEST_F(SettingsTest, AnOversizedFileReadsAsNoFileAndTheNextWriteReplacesIt) {

@@ -83,6 +83,7 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : 
   const std::string shared = with_slash(std::string(shared_folder));
   if (files_.writable_folder(shared)) {
     folder_ = shared;
+    links_ = Links::refuse;
   } else if (const auto data = absolute(files_.env("XDG_DATA_HOME"))) {
     folder_ = with_slash(*data) + "trombix/";
   } else if (const auto home = absolute(files_.env("HOME"))) {
@@ -93,7 +94,7 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : 
 
 Settings SettingsFile::lesen() const {
   std::error_code error;
-  const IniText ini(files_.read_file(inipath_, error, kIniLimit).value_or(""));
+  const IniText ini(files_.read_file(inipath_, error, kIniLimit, links_).value_or(""));
   Settings settings;
   for (std::size_t row = 0; row < settings.liste.size(); ++row) {
     if (const auto entry = entry_text(ini.value("liste", row_key(row)))) settings.liste[row] = *entry;
@@ -105,7 +106,9 @@ Settings SettingsFile::lesen() const {
 template <typename Change>
 bool SettingsFile::update(Change change) {
   std::error_code error;
-  const auto old = files_.read_file(inipath_, error, kIniLimit);
+  // The lines kept come from this read alone, so in the shared folder nothing a planted link
+  // leads to can reach the file everyone reads.
+  const auto old = files_.read_file(inipath_, error, kIniLimit, links_);
   // A file that is there but cannot be read is not replaced: that would lose the list. One
   // too big to be read was never the program's own, and is replaced like no file at all.
   if (error && error != std::errc::file_too_large) return false;

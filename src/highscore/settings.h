@@ -37,6 +37,10 @@ std::string writeerror(std::string_view path);
 // the first write. A variable that does not hold an absolute path counts as unset. With no
 // home at all the bare name is used, that is the file in the current folder.
 //
+// The shared folder is written by other players too: there a link or a file of more than one
+// name in the file's place reads as no file, and a write replaces it by a file of its own. In
+// the player's own folder links are followed.
+//
 // Every write replaces the whole file in one step, keeping the lines of a hand-edited file it
 // does not own (an oversized one is replaced by a fresh file); a refused write leaves the old
 // file exactly as it was.
@@ -66,6 +70,7 @@ class SettingsFile {
   FileSystem& files_;
   std::string folder_;  // where the file lives, with a trailing "/"; empty for the bare name
   std::string inipath_;
+  Links links_ = Links::follow;
 };
 
 }  // namespace trombix

@@ -7,6 +7,13 @@
 
 namespace trombix {
 
+// How a name is taken in the folder a file lives in. In the player's own folder a link is the
+// player's own doing and is followed. In a folder that others may write, a member could plant
+// a link there (or a second, hard link) to a file that only the player may read, and make the
+// program copy it into a file everyone reads: there only a regular file of that name with no
+// other name counts, and anything else is as if there were no file.
+enum class Links { follow, refuse };
+
 // What the settings file needs of the file system. Nothing here throws: failures come back as
 // an error code (empty on success) or an empty optional.
 class FileSystem {
@@ -17,9 +24,10 @@ class FileSystem {
   // stays clear) or when it cannot be read (error says why), so a caller can tell "no file
   // yet" from "a file we must not overwrite blindly". A file of more than limit bytes is not
   // read (error is file_too_large); at most limit + 1 bytes are taken from it even when it
-  // grows or its size is not known beforehand.
+  // grows or its size is not known beforehand. With Links::refuse a link, a file of more than
+  // one name or anything but a regular file reads as no file.
   virtual std::optional<std::string> read_file(const std::string& path, std::error_code& error,
-                                               std::size_t limit) = 0;
+                                               std::size_t limit, Links links) = 0;
   // Replaces the file at path by bytes as one step: the bytes go to a new file beside it, reach
   // the disk, and only then take the old file's name. On any failure the old file is left as
   // it was and no stray file remains. The new file is readable by everyone and writable by its
@@ -36,7 +44,8 @@ class FileSystem {
   // the file; clearing gives the owner's back. Hidden has no counterpart: on this system a file
   // is hidden by a leading dot in its name, and the file's name is fixed. Replacing the file
   // still works while it is marked, because a rename needs only the folder to be writable.
-  // Never follows a link; failures are ignored, the marks being a courtesy.
+  // Never follows a link nor touches a file of more than one name; failures are ignored, the
+  // marks being a courtesy.
   virtual void set_marks(const std::string& path) = 0;
   virtual void clear_marks(const std::string& path) = 0;
   // The environment variable of that name; empty when it is unset or set to nothing.

@@ -24,6 +24,11 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Whether the open file is a regular one that has no other name than the one it was opened by.
+// Opened without following a link, that makes it the folder's own: a hard link planted in a
+// shared folder to a file of someone else's has two names.
+bool sole_regular_file(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
 // Applies change to the permission bits of the regular file at path, not following a link: in
 // a folder shared with other players a planted link must not let us change their target.
 template <typename Change>
@@ -31,7 +36,7 @@ void change_mode(const std::string& path, Change change) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) == 0 && sole_regular_file(st)) {
     (void)fchmod(fd, change(st.st_mode & 07777));
   }
   close(fd);
@@ -40,17 +45,23 @@ void change_mode(const std::string& path, Change change) {
 }  // namespace
 
 std::optional<std::string> PosixFileSystem::read_file(const std::string& path, std::error_code& error,
-                                                      std::size_t limit) {
+                                                      std::size_t limit, Links links) {
   error.clear();
+  const bool refuse = links == Links::refuse;
   // Non-blocking, so that a pipe put in the file's place cannot hang the program.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuse ? O_NOFOLLOW : 0));
   if (fd < 0) {
-    if (errno != ENOENT) error = last_error();
+    // O_NOFOLLOW refuses a link with ELOOP: that is no file of this folder's own.
+    if (errno != ENOENT && !(refuse && errno == ELOOP)) error = last_error();
     return std::nullopt;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     error = last_error();
+    close(fd);
+    return std::nullopt;
+  }
+  if (refuse && !sole_regular_file(st)) {
     close(fd);
     return std::nullopt;
   }
@@ -88,7 +99,9 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
 
 std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes) {
   const auto [folder, name] = split_path(path);
-  // The new file starts beside the old one, so the rename stays on one file system.
+  // The new file starts beside the old one, so the rename stays on one file system. It is made
+  // new (exclusively, as mkostemp does), so no link planted under its name is ever followed;
+  // the rename replaces a link in the file's place, not what it leads to.
   std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return last_error();

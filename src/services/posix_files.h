@@ -6,8 +6,8 @@ namespace trombix {
 // The real file system, through POSIX calls.
 class PosixFileSystem : public FileSystem {
  public:
-  std::optional<std::string> read_file(const std::string& path, std::error_code& error,
-                                       std::size_t limit) override;
+  std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
+                                       Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes) override;
   bool exists(const std::string& path) override;
   std::error_code make_folders(const std::string& path) override;

@@ -49,12 +49,12 @@ bool FaultyFiles::in_unwritable_shared(const std::string& path) const {
 }
 
 std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::error_code& error,
-                                                  std::size_t limit) {
+                                                  std::size_t limit, Links links) {
   if (refuse_reads_ && real_.exists(path)) {
     error = refused(std::errc::permission_denied);
     return std::nullopt;
   }
-  return real_.read_file(path, error, limit);
+  return real_.read_file(path, error, limit, links);
 }
 
 std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes) {

@@ -36,8 +36,8 @@ class FaultyFiles : public FileSystem {
   // read_file fails on a file that is there (permission denied).
   void refuse_reads(bool on) { refuse_reads_ = on; }
 
-  std::optional<std::string> read_file(const std::string& path, std::error_code& error,
-                                       std::size_t limit) override;
+  std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
+                                       Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes) override;
   // The writes asked of replace_file so far, refused ones included.
   int writes() const { return writes_; }
