@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -253,6 +254,70 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
   EXPECT_TRUE(list.visible());
   EXPECT_EQ(row(0), f.Label2.text() + " Ann");
   EXPECT_EQ(list.settings().lesen().liste[0], "00:00:00 ZEM-Software");
+}
+
+TEST_F(HighScoreTest, AnEntryAnotherPlayerStoredMeanwhileSurvivesTheOk) {
+  d.pull();
+  d.finish_spin();
+  d.m().starttime -= 7 * 60 * 1000;  // about seven minutes played
+  std::string t;
+  win([&](const std::string& time) {
+    t = time;
+    return std::vector<std::string>{plus(time, 60) + " Slow"};
+  });
+  ASSERT_EQ(list.liste().entryrow(), 0);
+  type("Zed");
+  // Another player's program on the same folder stores a faster time while the name is typed.
+  SettingsFile other(d.files, d.files.shared_folder());
+  ASSERT_EQ(other.inipath(), list.settings().inipath());
+  ASSERT_TRUE(other.add_entry(plus(t, -60) + " Other", false));
+  key(Key::Return);
+  EXPECT_FALSE(list.visible());
+  const std::vector<std::string> expected = {plus(t, -60) + " Other", t + " Zed", plus(t, 60) + " Slow",
+                                             "00:00:00 ZEM-Software"};
+  const Settings s = list.settings().lesen();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(s.liste[i], expected[i]) << i;
+    EXPECT_EQ(row(static_cast<int>(i)), expected[i]) << "the window shows the list as stored: " << i;
+  }
+  EXPECT_TRUE(s.soundon) << "this player's sound setting";
+  // The new entry stays highlighted on the row it took in the stored list.
+  const Color edit = rgb(128, 255, 255);
+  EXPECT_EQ(list.entrylabels[1].font().color, edit);
+  EXPECT_NE(list.entrylabels[0].font().color, edit);
+  click(f.liste);
+  EXPECT_EQ(row(1), t + " Zed");
+  EXPECT_EQ(list.entrylabels[1].font().color, edit);
+}
+
+TEST_F(HighScoreTest, ALockAnotherPlayerHoldsRefusesTheWriteWithTheErrorBox) {
+  win();
+  type("Ann");
+  std::error_code error;
+  ASSERT_FALSE(d.files.make_folders(std::filesystem::path(list.settings().lockpath()).parent_path()));
+  auto lock = PosixFileSystem().try_lock(list.settings().lockpath(), Links::follow, error);
+  ASSERT_TRUE(lock) << error.message();
+  std::vector<std::string> shown;
+  Timer probe(d.loop, 50);
+  probe.on_tick = [&] {
+    auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
+    if (!box) return;
+    shown.push_back(box->message());
+    d.platform.press_key(box->id(), Key::Return);
+  };
+  click(list.ok);
+  EXPECT_EQ(shown,
+            std::vector<std::string>{"In " + list.settings().inipath() + " kann nicht geschrieben werden"});
+  EXPECT_LE(d.files.paused_ms(), 1250) << "waited about a second at most";
+  EXPECT_TRUE(list.visible());
+  EXPECT_EQ(row(0), f.Label2.text() + " Ann");
+  EXPECT_EQ(list.settings().lesen().liste[0], "00:00:00 ZEM-Software");
+  // Once the other player's write is done, OK stores the entry.
+  lock.reset();
+  click(list.ok);
+  EXPECT_FALSE(list.visible());
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(list.settings().lesen().liste[0], f.Label2.text() + " Ann");
 }
 
 TEST_F(HighScoreTest, ThePageMovesTheMachineButTheBlackListDoesNot) {

@@ -441,6 +441,8 @@ TEST_F(SettingsTest, InTheSharedFolderAPlantedLinkIsNotReadAndNothingOfItIsWritt
   const std::function<bool(SettingsFile&)> writes[] = {
       [](SettingsFile& f) { return f.tonsp(true); },
       [](SettingsFile& f) { return f.schreiben(Settings{}); },
+      [](SettingsFile& f) { return f.add_entry("00:01:00 Me", true).has_value(); },
+      [](SettingsFile& f) { return f.clear_list(true).has_value(); },
   };
   for (const bool hard : {false, true}) {
     for (std::size_t w = 0; w < std::size(writes); ++w) {
@@ -488,6 +490,161 @@ TEST_F(SettingsTest, InThePlayersOwnFolderLinksAreFollowed) {
     EXPECT_NE(on_disk(path).find("; my own notes\n"), std::string::npos) << hard;
     EXPECT_EQ(reread().liste[0], "00:03:00 Mine") << hard;
   }
+}
+
+// ---- several players on one file ----
+
+class SharedListTest : public SettingsTest {
+ protected:
+  // Made before the players' programs look for it.
+  bool made = (files.set_shared(FaultyFiles::Shared::present), true);
+  std::string shared = files.shared_folder() + "trombix.ini";
+  // Two players' programs, each having read the list at its start.
+  SettingsFile anna{files, files.shared_folder()};
+  SettingsFile bert{files, files.shared_folder()};
+
+  Settings stored() { return anna.lesen(); }
+  // The lock as another player's program takes it: a lock of its own on the same file.
+  std::unique_ptr<FileLock> held_elsewhere() {
+    std::error_code error;
+    auto lock = PosixFileSystem().try_lock(anna.lockpath(), Links::refuse, error);
+    EXPECT_TRUE(lock) << error.message();
+    return lock;
+  }
+};
+
+TEST_F(SharedListTest, TwoPlayersEachAddAnEntryAndBothSurvive) {
+  ASSERT_EQ(anna.inipath(), shared);
+  ASSERT_TRUE(anna.schreiben(Settings{}));
+  const Settings start_anna = anna.lesen();
+  const Settings start_bert = bert.lesen();
+  ASSERT_EQ(start_anna.liste, start_bert.liste);
+
+  const auto a = anna.add_entry("00:20:00 Anna", true);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->row, 0);
+  const auto b = bert.add_entry("00:10:00 Bert", false);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->row, 0) << "ranked into the list as it is now";
+  const auto c = anna.add_entry("00:30:00 Anna again", true);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->row, 2);
+
+  const Settings now = stored();
+  EXPECT_EQ(now.liste[0], "00:10:00 Bert");
+  EXPECT_EQ(now.liste[1], "00:20:00 Anna");
+  EXPECT_EQ(now.liste[2], "00:30:00 Anna again");
+  EXPECT_EQ(now.liste[3], "00:00:00 ZEM-Software");
+  EXPECT_TRUE(now.soundon) << "the last writer's sound setting";
+  EXPECT_EQ(c->settings.liste, now.liste) << "what a write returns is what it stored";
+  EXPECT_FALSE(fs::exists(files.home() + "/.local/share/trombix/trombix.ini"));
+}
+
+TEST_F(SharedListTest, AnEntryBeatenMeanwhileByTenFasterTimesIsNotStored) {
+  Settings fast;
+  for (std::size_t i = 0; i < fast.liste.size(); ++i) fast.liste[i] = "00:1" + std::to_string(i) + ":00 Fast";
+  ASSERT_TRUE(bert.schreiben(fast));
+  const auto a = anna.add_entry("00:42:00 Anna", false);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->row, -1);
+  EXPECT_EQ(stored().liste, fast.liste);
+  EXPECT_FALSE(stored().soundon);
+}
+
+TEST_F(SharedListTest, TheClearingAndTheSoundSettingApplyToTheListAsItIsNow) {
+  put(shared, "; league of the third floor\n[liste]\nP0=00:05:00 Old\n[setup]\nton=1\nvolume=11\n");
+  const Settings read = anna.lesen();
+  ASSERT_EQ(read.liste[0], "00:05:00 Old");
+  // Bert stores an entry after Anna read the list; her sound toggle keeps it.
+  ASSERT_TRUE(bert.add_entry("00:04:00 Bert", true));
+  ASSERT_TRUE(anna.tonsp(false));
+  EXPECT_EQ(stored().liste[0], "00:04:00 Bert");
+  EXPECT_EQ(stored().liste[1], "00:05:00 Old");
+  EXPECT_FALSE(stored().soundon);
+  // Bert adds another and sets sound on; Anna's clearing empties what is there now and stores
+  // her sound setting, and the lines the program does not own stay.
+  ASSERT_TRUE(bert.add_entry("00:03:00 Bert", true));
+  EXPECT_TRUE(stored().soundon);
+  const auto cleared = anna.clear_list(false);
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ(cleared->settings.liste, Settings::empty_list());
+  EXPECT_EQ(stored().liste, Settings::empty_list());
+  EXPECT_FALSE(stored().soundon);
+  const std::string text = on_disk(shared);
+  EXPECT_NE(text.find("; league of the third floor\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nvolume=11\n"), std::string::npos) << text;
+  // A new entry carries this player's sound setting.
+  ASSERT_TRUE(bert.add_entry("00:09:00 Bert", true));
+  EXPECT_TRUE(stored().soundon);
+}
+
+TEST_F(SharedListTest, ALockHeldElsewhereRefusesTheWriteAfterAboutASecond) {
+  ASSERT_TRUE(anna.add_entry("00:20:00 Anna", true));
+  const std::string before = on_disk(shared);
+  const auto lock = held_elsewhere();
+  const std::function<bool()> writes[] = {
+      [&] { return bert.add_entry("00:10:00 Bert", true).has_value(); },
+      [&] { return bert.clear_list(true).has_value(); },
+      [&] { return bert.tonsp(false); },
+      [&] { return bert.schreiben(Settings{}); },
+  };
+  for (std::size_t w = 0; w < std::size(writes); ++w) {
+    const int paused = files.paused_ms();
+    const int tries = files.lock_tries();
+    EXPECT_FALSE(writes[w]()) << w;
+    EXPECT_EQ(on_disk(shared), before) << w;
+    EXPECT_GE(files.lock_tries() - tries, 3) << w << ": tried a few times";
+    EXPECT_GE(files.paused_ms() - paused, 750) << w;
+    EXPECT_LE(files.paused_ms() - paused, 1250) << w << ": waited about a second, no longer";
+  }
+  EXPECT_EQ(files.writes(), 1) << "no write was even begun";
+}
+
+TEST_F(SharedListTest, APlantedLockFileIsNeitherFollowedNorWaitedFor) {
+  const std::string secret = files.root() + "/victim/.ssh/id_ed25519";
+  const std::string nowhere = files.root() + "/victim/.bashrc";
+  put(secret, kSecret);
+  fs::permissions(secret, fs::perms(0600));
+  const std::function<void()> plants[] = {
+      [&] { fs::create_symlink(secret, anna.lockpath()); },
+      [&] { fs::create_symlink(nowhere, anna.lockpath()); },
+      [&] { fs::create_hard_link(secret, anna.lockpath()); },
+      [&] { ASSERT_EQ(mkfifo(anna.lockpath().c_str(), 0644), 0); },
+  };
+  for (std::size_t p = 0; p < std::size(plants); ++p) {
+    fs::remove(anna.lockpath());
+    plants[p]();
+    EXPECT_FALSE(anna.tonsp(false)) << p;
+    EXPECT_FALSE(fs::exists(shared)) << p;
+    EXPECT_EQ(files.paused_ms(), 0) << p << ": nothing to wait for";
+    EXPECT_EQ(on_disk(secret), kSecret) << p;
+    EXPECT_EQ(mode_of(secret), 0600u) << p;
+    EXPECT_FALSE(fs::exists(nowhere)) << p;
+  }
+  // The program's own lock file is readable by every player, whatever the umask.
+  fs::remove(anna.lockpath());
+  const mode_t umask_before = umask(077);
+  const bool written = anna.tonsp(false);
+  umask(umask_before);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(mode_of(anna.lockpath()), 0644u);
+}
+
+TEST_F(SharedListTest, ALockGivenUpWhileWaitingLetsTheWriteThrough) {
+  auto lock = held_elsewhere();
+  int pauses = 0;
+  files.on_pause = [&] {
+    // Meanwhile the other player's write ends with an entry of its own.
+    if (++pauses == 2) {
+      ASSERT_FALSE(PosixFileSystem().replace_file(shared, "[liste]\nP0=00:15:00 Carla\n"));
+      lock.reset();
+    }
+  };
+  const auto b = bert.add_entry("00:10:00 Bert", true);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(pauses, 2);
+  EXPECT_EQ(stored().liste[0], "00:10:00 Bert");
+  EXPECT_EQ(stored().liste[1], "00:15:00 Carla") << "read again once the lock was had";
 }
 
 TEST_F(SettingsTest, AnOversizedFileReadsAsNoFileAndTheNextWriteReplacesIt) {

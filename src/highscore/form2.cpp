@@ -165,13 +165,6 @@ void TForm2::stufe() {
   }
 }
 
-Settings TForm2::current() const {
-  Settings s;
-  liste_.write(s);
-  s.soundon = machine_.soundon();
-  return s;
-}
-
 void TForm2::lesen() {
   const Settings s = settings_.lesen();
   liste_.read(s);
@@ -184,9 +177,28 @@ void TForm2::zeigen() {
 }
 
 bool TForm2::schreiben() {
-  if (settings_.schreiben(current())) return true;
-  fehler(*this);
-  return false;
+  const int row = liste_.entryrow();
+  const auto stored = row >= 0 ? settings_.add_entry(liste_.row(row), machine_.soundon())
+                               : settings_.clear_list(machine_.soundon());
+  if (!stored) {
+    fehler(*this);
+    return false;
+  }
+  // The list as it is stored now, with what other players stored since it was read; a new
+  // entry keeps its highlight on the row it took there.
+  liste_.read(stored->settings);
+  zeigen();
+  if (stored->row != row) {
+    stufe();
+    if (stored->row >= 0) highlight(stored->row);
+  }
+  return true;
+}
+
+void TForm2::highlight(int row) {
+  Font f = entrylabels[row].font();
+  f.color = kAqua;
+  entrylabels[row].set_font(f);
 }
 
 bool TForm2::tonsp() {
@@ -237,9 +249,7 @@ void TForm2::FormShow() {
     Image1.show();
     Edit1.show();
     Edit1.set_top(entrylabels[0].top() + 20 * entryrow);
-    Font f = entrylabels[entryrow].font();
-    f.color = kAqua;
-    entrylabels[entryrow].set_font(f);
+    highlight(entryrow);
     Edit1.set_focus();
   }
   show();
@@ -278,7 +288,6 @@ void TForm2::okClick() {
     zeigen();
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
-    liste_.end_entry();
     machine_.startbadgeblink();
   }
   machine_.playsound("butt", kPlayAndGoOn);

@@ -30,7 +30,9 @@ class TForm2 : public Window, public ListCompanion {
   void FormClose();
   void posi();
   void lesen();
-  // Store the list or only the sound setting; false (after the error box) when refused.
+  // Store this player's change into the file as it is now: the name signed on the entry row
+  // or, with no entry going on, the cleared list; then only the sound setting. False (after the
+  // error box) when refused.
   bool schreiben();
   bool tonsp();
   void stufe();
@@ -72,7 +74,8 @@ class TForm2 : public Window, public ListCompanion {
   void higMouseDown(MouseButton button, int x, int y);
   // The labels show the list's rows.
   void zeigen();
-  Settings current() const;
+  // The row in the edit colour, as a new entry is shown.
+  void highlight(int row);
 
   CompanionHost& machine_;
   SettingsFile settings_;

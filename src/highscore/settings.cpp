@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "highscore/ini.h"
+#include "highscore/ranking.h"
 
 #include <algorithm>
 
@@ -67,6 +68,30 @@ bool sound_value(const std::optional<std::string>& value) {
 
 std::string row_key(std::size_t row) { return "P" + std::to_string(row); }
 
+// The lock beside the file: hidden like the new file a write starts with.
+constexpr std::string_view kLockName = ".trombix.ini.lock";
+// Tries for the lock while another process holds it, with a pause between two tries: about a
+// second in all, short enough to wait on the player's click.
+constexpr int kLockTries = 5;
+constexpr int kLockPauseMs = 250;
+
+Settings settings_of(const IniText& ini) {
+  Settings settings;
+  for (std::size_t row = 0; row < settings.liste.size(); ++row) {
+    if (const auto entry = entry_text(ini.value("liste", row_key(row)))) settings.liste[row] = *entry;
+  }
+  settings.soundon = sound_value(ini.value("setup", "ton"));
+  return settings;
+}
+
+void set_list(IniText& ini, const Settings& settings) {
+  for (std::size_t row = 0; row < settings.liste.size(); ++row) {
+    ini.set("liste", row_key(row), settings.liste[row]);
+  }
+}
+
+void set_sound(IniText& ini, bool soundon) { ini.set("setup", "ton", soundon ? "1" : "0"); }
+
 }  // namespace
 
 std::array<std::string, 10> Settings::empty_list() {
@@ -90,21 +115,30 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : 
     folder_ = with_slash(*home) + ".local/share/trombix/";
   }
   inipath_ = folder_ + std::string(kIniName);
+  lockpath_ = folder_ + std::string(kLockName);
 }
 
 Settings SettingsFile::lesen() const {
   std::error_code error;
-  const IniText ini(files_.read_file(inipath_, error, kIniLimit, links_).value_or(""));
-  Settings settings;
-  for (std::size_t row = 0; row < settings.liste.size(); ++row) {
-    if (const auto entry = entry_text(ini.value("liste", row_key(row)))) settings.liste[row] = *entry;
+  return settings_of(IniText(files_.read_file(inipath_, error, kIniLimit, links_).value_or("")));
+}
+
+std::unique_ptr<FileLock> SettingsFile::lock() {
+  for (int attempt = 1;; ++attempt) {
+    std::error_code error;
+    if (auto held = files_.try_lock(lockpath_, links_, error)) return held;
+    // Only a lock another process holds is worth waiting for; a lock file that cannot be used
+    // stays so.
+    if (error != std::errc::operation_would_block || attempt == kLockTries) return nullptr;
+    files_.pause(kLockPauseMs);
   }
-  settings.soundon = sound_value(ini.value("setup", "ton"));
-  return settings;
 }
 
 template <typename Change>
 bool SettingsFile::update(Change change) {
+  if (!folder_.empty() && files_.make_folders(folder_)) return false;
+  const auto held = lock();
+  if (!held) return false;
   std::error_code error;
   // The lines kept come from this read alone, so in the shared folder nothing a planted link
   // leads to can reach the file everyone reads.
@@ -114,23 +148,45 @@ bool SettingsFile::update(Change change) {
   if (error && error != std::errc::file_too_large) return false;
   IniText ini(old.value_or(""));
   change(ini);
-  if (!folder_.empty() && files_.make_folders(folder_)) return false;
   if (files_.replace_file(inipath_, ini.text())) return false;
   files_.set_marks(inipath_);
   return true;
 }
 
+std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& entry, bool soundon) {
+  Stored stored;
+  const bool written = update([&](IniText& ini) {
+    stored.settings = settings_of(ini);
+    stored.row = rankentry(stored.settings.liste, entry.substr(0, 8));
+    if (stored.row >= 0) stored.settings.liste[static_cast<std::size_t>(stored.row)] = entry;
+    stored.settings.soundon = soundon;
+    set_list(ini, stored.settings);
+    set_sound(ini, soundon);
+  });
+  if (!written) return std::nullopt;
+  return stored;
+}
+
+std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) {
+  Stored stored;
+  stored.settings.soundon = soundon;
+  const bool written = update([&](IniText& ini) {
+    set_list(ini, stored.settings);
+    set_sound(ini, soundon);
+  });
+  if (!written) return std::nullopt;
+  return stored;
+}
+
 bool SettingsFile::schreiben(const Settings& settings) {
   return update([&](IniText& ini) {
-    for (std::size_t row = 0; row < settings.liste.size(); ++row) {
-      ini.set("liste", row_key(row), settings.liste[row]);
-    }
-    ini.set("setup", "ton", settings.soundon ? "1" : "0");
+    set_list(ini, settings);
+    set_sound(ini, settings.soundon);
   });
 }
 
 bool SettingsFile::tonsp(bool soundon) {
-  return update([&](IniText& ini) { ini.set("setup", "ton", soundon ? "1" : "0"); });
+  return update([&](IniText& ini) { set_sound(ini, soundon); });
 }
 
 }  // namespace trombix

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,32 +46,58 @@ std::string writeerror(std::string_view path);
 // Every write replaces the whole file in one step, keeping the lines of a hand-edited file it
 // does not own (an oversized one is replaced by a fresh file); a refused write leaves the old
 // file exactly as it was.
+//
+// Players sharing the folder write the same file, and each read it when the program started:
+// a write therefore holds the lock file ".trombix.ini.lock" beside the file across reading and
+// writing, reads the file again under it and makes this player's change to what is stored now,
+// so that what others stored meanwhile survives. The lock is never waited for without bound:
+// while another process holds it the write tries a few times within about a second and is then
+// refused.
 class SettingsFile {
  public:
+  // What a write left in the file: the list as stored now, and the row a new entry took in it
+  // (-1 for none).
+  struct Stored {
+    Settings settings;
+    int row = -1;
+  };
+
   // The place is chosen once, here.
   explicit SettingsFile(FileSystem& files, std::string_view shared_folder = kSharedFolder);
 
   const std::string& inipath() const { return inipath_; }
+  const std::string& lockpath() const { return lockpath_; }
 
   // Never fails: a missing, unreadable or oversized file (more than kIniLimit bytes), a missing
   // section or key, or an entry holding a zero byte gives the default. An entry that is not
   // UTF-8 comes from an older file in Windows-1252 and is read as such.
   Settings lesen() const;
-  // Stores the whole list and the sound setting. False when the system refused; the old file is
-  // then untouched and the caller shows writeerror().
-  bool schreiben(const Settings& settings);
+
+  // The writes. Each is refused (false or nothing) when the system refuses it or the lock stays
+  // taken; the old file is then untouched and the caller shows writeerror().
+  //
+  // Ranks a won game's entry ("hh:mm:ss name") into the list as stored now, as rankentry
+  // does, and stores the list with the sound setting.
+  std::optional<Stored> add_entry(const std::string& entry, bool soundon);
+  // Empties the list and stores the sound setting.
+  std::optional<Stored> clear_list(bool soundon);
   // Stores only the sound setting; the list on disk stays as it is.
   bool tonsp(bool soundon);
+  // Stores this whole list, in place of what is stored, and the sound setting.
+  bool schreiben(const Settings& settings);
 
   std::string writeerror() const { return trombix::writeerror(inipath_); }
 
  private:
   template <typename Change>
   bool update(Change change);
+  // The lock, tried a few times; empty when it stays taken or cannot be had at all.
+  std::unique_ptr<FileLock> lock();
 
   FileSystem& files_;
   std::string folder_;  // where the file lives, with a trailing "/"; empty for the bare name
   std::string inipath_;
+  std::string lockpath_;
   Links links_ = Links::follow;
 };
 

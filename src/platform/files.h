@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@ namespace trombix {
 // program copy it into a file everyone reads: there only a regular file of that name with no
 // other name counts, and anything else is as if there were no file.
 enum class Links { follow, refuse };
+
+// An exclusive hold on a lock file, given up when destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
 
 // What the settings file needs of the file system. Nothing here throws: failures come back as
 // an error code (empty on success) or an empty optional.
@@ -48,6 +55,15 @@ class FileSystem {
   // marks being a courtesy.
   virtual void set_marks(const std::string& path) = 0;
   virtual void clear_marks(const std::string& path) = 0;
+  // Takes the lock on the lock file at path without waiting for it, making the file when it is
+  // missing (readable by everyone, whatever the umask, so that every player sharing the folder
+  // can lock it too). Empty when another process holds the lock (error is
+  // operation_would_block) or the file cannot be used (error says why). With Links::refuse a
+  // link, a file of more than one name or anything but a regular file at path is not used.
+  virtual std::unique_ptr<FileLock> try_lock(const std::string& path, Links links,
+                                             std::error_code& error) = 0;
+  // Waits that many milliseconds, as between two tries for a lock.
+  virtual void pause(int ms) = 0;
   // The environment variable of that name; empty when it is unset or set to nothing.
   virtual std::optional<std::string> env(const char* name) = 0;
 };

@@ -1,13 +1,16 @@
 #include "services/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "services/posix_io.h"
 
@@ -41,6 +44,18 @@ void change_mode(const std::string& path, Change change) {
   }
   close(fd);
 }
+
+// The lock lasts as long as the open file: closing it gives the lock up.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { close(fd_); }
+  PosixFileLock(const PosixFileLock&) = delete;
+  PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -159,6 +174,43 @@ void PosixFileSystem::set_marks(const std::string& path) {
 void PosixFileSystem::clear_marks(const std::string& path) {
   change_mode(path, [](mode_t mode) { return mode | S_IWUSR; });
 }
+
+std::unique_ptr<FileLock> PosixFileSystem::try_lock(const std::string& path, Links links,
+                                                    std::error_code& error) {
+  error.clear();
+  const bool refuse = links == Links::refuse;
+  // Reading is all flock needs, and lets a player lock a file another player made. Non-blocking,
+  // so that a pipe in the file's place cannot hang the program.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuse ? O_NOFOLLOW : 0);
+  // Made exclusively, so no link in its place is followed to make a file elsewhere.
+  bool made = true;
+  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = open(path.c_str(), flags);
+  }
+  if (fd < 0) {
+    error = last_error();
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = last_error();
+  } else if (refuse ? !sole_regular_file(st) : !S_ISREG(st.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+  } else if (made && fchmod(fd, 0644) != 0) {
+    error = last_error();
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = last_error();
+  }
+  if (error) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFileLock>(fd);
+}
+
+void PosixFileSystem::pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::optional<std::string> PosixFileSystem::env(const char* name) {
   const char* value = std::getenv(name);

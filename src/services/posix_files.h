@@ -14,6 +14,8 @@ class PosixFileSystem : public FileSystem {
   bool writable_folder(const std::string& path) override;
   void set_marks(const std::string& path) override;
   void clear_marks(const std::string& path) override;
+  std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
+  void pause(int ms) override;
   std::optional<std::string> env(const char* name) override;
 };
 

@@ -76,6 +76,21 @@ bool FaultyFiles::writable_folder(const std::string& path) {
   return real_.writable_folder(path);
 }
 
+std::unique_ptr<FileLock> FaultyFiles::try_lock(const std::string& path, Links links,
+                                                std::error_code& error) {
+  ++lock_tries_;
+  if (in_unwritable_shared(path) && !real_.exists(path)) {
+    error = refused(std::errc::permission_denied);
+    return nullptr;
+  }
+  return real_.try_lock(path, links, error);
+}
+
+void FaultyFiles::pause(int ms) {
+  paused_ms_ += ms;
+  if (on_pause) on_pause();
+}
+
 std::optional<std::string> FaultyFiles::env(const char* name) {
   const auto it = env_.find(name);
   if (it == env_.end() || it->second.empty()) return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,14 @@ class FaultyFiles : public FileSystem {
   bool writable_folder(const std::string& path) override;
   void set_marks(const std::string& path) override { real_.set_marks(path); }
   void clear_marks(const std::string& path) override { real_.clear_marks(path); }
+  // The real lock; in a shared folder that refuses writes a missing lock file cannot be made.
+  std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
+  int lock_tries() const { return lock_tries_; }
+  // Waits no time at all: it adds the time to paused_ms() and then runs on_pause, with which a
+  // test lets the world change during a wait (another player gives up a lock).
+  void pause(int ms) override;
+  int paused_ms() const { return paused_ms_; }
+  std::function<void()> on_pause;
   std::optional<std::string> env(const char* name) override;
 
  private:
@@ -59,6 +68,8 @@ class FaultyFiles : public FileSystem {
   bool refuse_folders_ = false;
   bool refuse_reads_ = false;
   int writes_ = 0;
+  int lock_tries_ = 0;
+  int paused_ms_ = 0;
 };
 
 }  // namespace trombix::test
