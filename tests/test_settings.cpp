@@ -60,8 +60,8 @@ TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
   EXPECT_FALSE(posix.read_file(path, error, kIniLimit, Links::follow));
   EXPECT_FALSE(error) << "a missing file is no error";
 
-  EXPECT_FALSE(posix.replace_file(path, "first version, rather long\n"));
-  EXPECT_FALSE(posix.replace_file(path, std::string("second\0", 7)));
+  EXPECT_FALSE(posix.replace_file(path, "first version, rather long\n", Marks::none));
+  EXPECT_FALSE(posix.replace_file(path, std::string("second\0", 7), Marks::none));
   EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), std::string("second\0", 7));
   EXPECT_FALSE(error);
   EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
@@ -70,24 +70,61 @@ TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
 
 TEST_F(PosixFilesTest, FailedReplaceReportsAndLeavesNoStrayFile) {
   fs::create_directories(dir + "/taken/inside");
-  EXPECT_TRUE(posix.replace_file(dir + "/taken", "x")) << "a folder of that name cannot be replaced";
-  EXPECT_TRUE(posix.replace_file(dir + "/missing/trombix.ini", "x"));
+  EXPECT_TRUE(posix.replace_file(dir + "/taken", "x", Marks::none))
+      << "a folder of that name cannot be replaced";
+  EXPECT_TRUE(posix.replace_file(dir + "/missing/trombix.ini", "x", Marks::none));
   EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "taken"}));
 }
 
 TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
   const std::string path = dir + "/trombix.ini";
-  ASSERT_FALSE(posix.replace_file(path, "old"));
+  ASSERT_FALSE(posix.replace_file(path, "old", Marks::none));
   posix.set_marks(path);
   EXPECT_EQ(mode_of(path), 0444u);
   posix.clear_marks(path);
   EXPECT_EQ(mode_of(path), 0644u);
 
   posix.set_marks(path);
-  EXPECT_FALSE(posix.replace_file(path, "new"));
+  EXPECT_FALSE(posix.replace_file(path, "new", Marks::none));
   std::error_code error;
   EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), "new");
   EXPECT_EQ(mode_of(path), 0644u);
+}
+
+TEST_F(PosixFilesTest, AReadOnlyReplaceHasItsMarkAsItTakesTheName) {
+  const std::string path = dir + "/trombix.ini";
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    const mode_t before = umask(mask);
+    const std::error_code error = posix.replace_file(path, "text " + std::to_string(mask), Marks::read_only);
+    umask(before);
+    ASSERT_FALSE(error) << mask << ": " << error.message();
+    EXPECT_EQ(mode_of(path), 0444u) << mask;
+    EXPECT_EQ(on_disk(path), "text " + std::to_string(mask));
+  }
+  EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
+}
+
+TEST_F(PosixFilesTest, OnlyStaleSiblingsOfTheWritesOwnNamingAreRemoved) {
+  const std::string folder = dir + "/shared/";
+  const struct {
+    const char* name;
+    bool removed;
+  } files[] = {
+      {".trombix.ini.Ab3xYz", true},  {".trombix.ini.000000", true},   {".trombix.ini.zzzzzz", true},
+      {".trombix.ini.lock", false},   {".trombix.ini.Ab3xY", false},   {".trombix.ini.Ab3xYz7", false},
+      {".trombix.ini.Ab-xYz", false}, {".trombix.ini.Ab xYz", false},  {"trombix.ini.Ab3xYz", false},
+      {".other.ini.Ab3xYz", false},   {"..trombix.ini.Ab3xYz", false}, {"trombix.ini", false},
+  };
+  for (const auto& f : files) put(folder + f.name, "x");
+  // Of the right name but not a file the write could have left: a folder and a link.
+  fs::create_directory(folder + ".trombix.ini.Folder");
+  fs::create_symlink(folder + "trombix.ini", folder + ".trombix.ini.Linked");
+
+  posix.remove_stale_siblings(folder + "trombix.ini");
+  for (const auto& f : files) EXPECT_EQ(fs::exists(folder + f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory(folder + ".trombix.ini.Folder"));
+  EXPECT_TRUE(fs::is_symlink(folder + ".trombix.ini.Linked"));
+  EXPECT_EQ(on_disk(folder + "trombix.ini"), "x");
 }
 
 TEST_F(PosixFilesTest, MarksNeverFollowALink) {
@@ -291,6 +328,21 @@ TEST_F(SettingsTest, WriteMarksTheFileAndAFurtherWriteStillSucceeds) {
   ASSERT_TRUE(file.schreiben(settings));
   EXPECT_EQ(reread().liste[0], "00:20:00 Second");
   EXPECT_EQ(mode_of(path) & 0222, 0u);
+}
+
+TEST_F(SettingsTest, TheFileIsMarkedEvenWhenTheProgramEndsRightAfterTheWrite) {
+  files.end_before_marks(true);
+  SettingsFile file(files);
+  const std::function<bool()> writes[] = {
+      [&] { return file.tonsp(false); },
+      [&] { return file.schreiben(Settings{}); },
+      [&] { return file.add_entry("00:01:00 Ann", true).has_value(); },
+      [&] { return file.clear_list(true).has_value(); },
+  };
+  for (std::size_t w = 0; w < std::size(writes); ++w) {
+    ASSERT_TRUE(writes[w]()) << w;
+    EXPECT_EQ(mode_of(path) & 0222, 0u) << w;
+  }
 }
 
 TEST_F(SettingsTest, NamesSurviveAWriteAndARead) {
@@ -630,13 +682,29 @@ TEST_F(SharedListTest, APlantedLockFileIsNeitherFollowedNorWaitedFor) {
   EXPECT_EQ(mode_of(anna.lockpath()), 0644u);
 }
 
+TEST_F(SharedListTest, WhatAnEndedWriteLeftIsRemovedByTheNextWriteButOnlyUnderTheLock) {
+  ASSERT_TRUE(anna.tonsp(true));
+  // A program ended in the middle of its write, and another player's write is under way.
+  const std::string left = files.shared_folder() + ".trombix.ini.K1ll3d";
+  put(left, "[setup]\nton=");
+  {
+    const auto lock = held_elsewhere();
+    EXPECT_FALSE(bert.tonsp(false));
+    EXPECT_TRUE(fs::exists(left)) << "it may be the other player's write";
+  }
+  ASSERT_TRUE(bert.tonsp(false));
+  EXPECT_EQ(folder_listing(files.shared_folder()),
+            (std::vector<std::string>{".trombix.ini.lock", "trombix.ini"}));
+  EXPECT_FALSE(stored().soundon);
+}
+
 TEST_F(SharedListTest, ALockGivenUpWhileWaitingLetsTheWriteThrough) {
   auto lock = held_elsewhere();
   int pauses = 0;
   files.on_pause = [&] {
     // Meanwhile the other player's write ends with an entry of its own.
     if (++pauses == 2) {
-      ASSERT_FALSE(PosixFileSystem().replace_file(shared, "[liste]\nP0=00:15:00 Carla\n"));
+      ASSERT_FALSE(PosixFileSystem().replace_file(shared, "[liste]\nP0=00:15:00 Carla\n", Marks::read_only));
       lock.reset();
     }
   };

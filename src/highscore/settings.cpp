@@ -148,9 +148,11 @@ bool SettingsFile::update(Change change) {
   if (error && error != std::errc::file_too_large) return false;
   IniText ini(old.value_or(""));
   change(ini);
-  if (files_.replace_file(inipath_, ini.text())) return false;
-  files_.set_marks(inipath_);
-  return true;
+  // Under the lock no other write of this file is under way: a new file of a write's naming
+  // beside it was left by a program ended in the middle of one.
+  files_.remove_stale_siblings(inipath_);
+  // Marked read-only already as it takes the name.
+  return !files_.replace_file(inipath_, ini.text(), Marks::read_only);
 }
 
 std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& entry, bool soundon) {

@@ -45,7 +45,8 @@ std::string writeerror(std::string_view path);
 //
 // Every write replaces the whole file in one step, keeping the lines of a hand-edited file it
 // does not own (an oversized one is replaced by a fresh file); a refused write leaves the old
-// file exactly as it was.
+// file exactly as it was. The new file is read-only before it takes the name, so the file keeps
+// its mark however the program ends, and a write removes what one cut short left beside it.
 //
 // Players sharing the folder write the same file, and each read it when the program started:
 // a write therefore holds the lock file ".trombix.ini.lock" beside the file across reading and

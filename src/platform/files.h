@@ -15,6 +15,9 @@ namespace trombix {
 // other name counts, and anything else is as if there were no file.
 enum class Links { follow, refuse };
 
+// The settings file's marks (see set_marks), given to a new file as it is made.
+enum class Marks { none, read_only };
+
 // An exclusive hold on a lock file, given up when destroyed.
 class FileLock {
  public:
@@ -35,11 +38,20 @@ class FileSystem {
   // one name or anything but a regular file reads as no file.
   virtual std::optional<std::string> read_file(const std::string& path, std::error_code& error,
                                                std::size_t limit, Links links) = 0;
-  // Replaces the file at path by bytes as one step: the bytes go to a new file beside it, reach
-  // the disk, and only then take the old file's name. On any failure the old file is left as
-  // it was and no stray file remains. The new file is readable by everyone and writable by its
-  // owner, whatever the umask, so every player sharing the folder can read it.
-  virtual std::error_code replace_file(const std::string& path, std::string_view bytes) = 0;
+  // Replaces the file at path by bytes as one step: the bytes go to a new file beside it (named
+  // "." + the file's name + "." + six letters or digits), reach the disk, and only then take the
+  // old file's name. On any failure the old file is left as it was and no stray file remains;
+  // only a program ended meanwhile can leave the new file behind (see remove_stale_siblings).
+  // The new file is readable by everyone, whatever the umask, so every player sharing the folder
+  // can read it, and writable by its owner unless marks is read_only: then it is without write
+  // permission before it takes the name, so however the program ends the file is never left
+  // without its mark.
+  virtual std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) = 0;
+  // Removes the new files that writes of path left behind when the program was ended in the
+  // middle of one: regular files beside path named as replace_file names them. Only while
+  // holding the lock that every writer of path takes, since otherwise one of them may be
+  // writing. Failures are ignored.
+  virtual void remove_stale_siblings(const std::string& path) = 0;
   // Whether anything has this name (a link counts, even a dangling one).
   virtual bool exists(const std::string& path) = 0;
   // Makes the folder and any missing parents (new ones private to the user); nothing to do

@@ -1,5 +1,6 @@
 #include "services/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,6 +44,13 @@ void change_mode(const std::string& path, Change change) {
     (void)fchmod(fd, change(st.st_mode & 07777));
   }
   close(fd);
+}
+
+// Whether s is what mkostemp puts in place of "XXXXXX": six ASCII letters or digits.
+bool temp_suffix(std::string_view s) {
+  return s.size() == 6 && std::ranges::all_of(s, [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
 }
 
 // The lock lasts as long as the open file: closing it gives the lock up.
@@ -112,7 +120,7 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
   return bytes;
 }
 
-std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes) {
+std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
   const auto [folder, name] = split_path(path);
   // The new file starts beside the old one, so the rename stays on one file system. It is made
   // new (exclusively, as mkostemp does), so no link planted under its name is ever followed;
@@ -121,7 +129,9 @@ std::error_code PosixFileSystem::replace_file(const std::string& path, std::stri
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return last_error();
   std::error_code error;
-  if (!write_all(fd, bytes) || fchmod(fd, 0644) != 0 || fsync(fd) != 0) error = last_error();
+  // The final mode before the rename: the name never stands on a file without its mark.
+  const mode_t mode = marks == Marks::read_only ? 0444 : 0644;
+  if (!write_all(fd, bytes) || fchmod(fd, mode) != 0 || fsync(fd) != 0) error = last_error();
   if (close(fd) != 0 && !error) error = last_error();
   if (!error && rename(temp.c_str(), path.c_str()) != 0) error = last_error();
   if (error) {
@@ -136,6 +146,23 @@ std::error_code PosixFileSystem::replace_file(const std::string& path, std::stri
     close(dir);
   }
   return {};
+}
+
+void PosixFileSystem::remove_stale_siblings(const std::string& path) {
+  const auto [folder, name] = split_path(path);
+  const std::string prefix = "." + name + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view found = entry->d_name;
+    if (!found.starts_with(prefix) || !temp_suffix(found.substr(prefix.size()))) continue;
+    struct stat st {};
+    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      (void)unlinkat(dir_fd, entry->d_name, 0);
+    }
+  }
+  closedir(dir);
 }
 
 bool PosixFileSystem::exists(const std::string& path) {

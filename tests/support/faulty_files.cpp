@@ -57,11 +57,16 @@ std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::
   return real_.read_file(path, error, limit, links);
 }
 
-std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes) {
+std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
   ++writes_;
   if (refuse_writes_) return refused(std::errc::no_space_on_device);
   if (in_unwritable_shared(path)) return refused(std::errc::permission_denied);
-  return real_.replace_file(path, bytes);
+  return real_.replace_file(path, bytes, marks);
+}
+
+void FaultyFiles::remove_stale_siblings(const std::string& path) {
+  if (in_unwritable_shared(path)) return;
+  real_.remove_stale_siblings(path);
 }
 
 std::error_code FaultyFiles::make_folders(const std::string& path) {

@@ -36,16 +36,22 @@ class FaultyFiles : public FileSystem {
   void refuse_folders(bool on) { refuse_folders_ = on; }
   // read_file fails on a file that is there (permission denied).
   void refuse_reads(bool on) { refuse_reads_ = on; }
+  // set_marks does nothing, as if the program ended right after a write, before a mark given
+  // to the file afterwards.
+  void end_before_marks(bool on) { ended_before_marks_ = on; }
 
   std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
                                        Links links) override;
-  std::error_code replace_file(const std::string& path, std::string_view bytes) override;
+  std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) override;
+  void remove_stale_siblings(const std::string& path) override;
   // The writes asked of replace_file so far, refused ones included.
   int writes() const { return writes_; }
   bool exists(const std::string& path) override { return real_.exists(path); }
   std::error_code make_folders(const std::string& path) override;
   bool writable_folder(const std::string& path) override;
-  void set_marks(const std::string& path) override { real_.set_marks(path); }
+  void set_marks(const std::string& path) override {
+    if (!ended_before_marks_) real_.set_marks(path);
+  }
   void clear_marks(const std::string& path) override { real_.clear_marks(path); }
   // The real lock; in a shared folder that refuses writes a missing lock file cannot be made.
   std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
@@ -67,6 +73,7 @@ class FaultyFiles : public FileSystem {
   bool refuse_writes_ = false;
   bool refuse_folders_ = false;
   bool refuse_reads_ = false;
+  bool ended_before_marks_ = false;
   int writes_ = 0;
   int lock_tries_ = 0;
   int paused_ms_ = 0;
