@@ -112,9 +112,26 @@ class SdlWindow : public PlatformWindow {
     SDL_SetWindowHitTest(window_, move_test_ ? &SdlWindow::hit_test : nullptr, this);
   }
 
+  // SDL builds the confinement of pointer barriers at its own idea of the window's place, and
+  // the X server refuses a barrier left of or above the screen: the rectangle is brought to
+  // the screen's part of it, which is all the pointer can reach anyway. Nothing of it on the
+  // screen confines nothing.
   void confine_pointer(std::optional<Rect> client_rect) override {
+    std::optional<Rect> on_screen;
     if (client_rect) {
-      const SDL_Rect r{client_rect->left, client_rect->top, client_rect->width(), client_rect->height()};
+      sync_sdl_position();
+      Point at;
+      SDL_GetWindowPosition(window_, &at.x, &at.y);
+      Size screen;
+      if (x11::screen_size(window_, screen.width, screen.height)) {
+        const Rect r = client_rect->intersect(Rect::from_size(-at.x, -at.y, screen.width, screen.height));
+        if (!r.empty()) on_screen = r;
+      } else {
+        on_screen = client_rect;
+      }
+    }
+    if (on_screen) {
+      const SDL_Rect r{on_screen->left, on_screen->top, on_screen->width(), on_screen->height()};
       SDL_SetWindowMouseRect(window_, &r);
     } else {
       SDL_SetWindowMouseRect(window_, nullptr);
@@ -211,6 +228,9 @@ SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
   }
+  // A request the server refuses (a barrier it finds out of range, a window already gone) is
+  // logged, not the end of the game.
+  x11::survive_errors();
   SDL_EnableScreenSaver();
   // Sound only once there is a display to play for.
   sound_ = make_sdl_sound();

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -186,5 +187,71 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
   XFlush(display);
   return true;
 }
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool screen_size(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes root;
+  if (!XGetWindowAttributes(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root)) {
+    return false;
+  }
+  width = root.width;
+  height = root.height;
+  return true;
+}
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+namespace {
+
+struct ErrorKind {
+  unsigned char error = 0;
+  unsigned char request = 0;
+  unsigned char minor = 0;
+};
+
+// The kinds already written. Xlib calls the handler on the thread that reads the reply, which
+// for SDL's display is the event loop's; a kind written twice would be harmless anyway. Past
+// the last place nothing more is written: a flood of new kinds does not fill the log.
+ErrorKind seen[64];
+std::size_t seen_count = 0;
+
+bool first_of_its_kind(const XErrorEvent& e) {
+  for (std::size_t i = 0; i < seen_count; ++i) {
+    if (seen[i].error == e.error_code && seen[i].request == e.request_code && seen[i].minor == e.minor_code) {
+      return false;
+    }
+  }
+  if (seen_count == sizeof seen / sizeof seen[0]) return false;
+  seen[seen_count++] = ErrorKind{e.error_code, e.request_code, e.minor_code};
+  return true;
+}
+
+// Only local look-ups here: a request to the server from inside the handler is not allowed.
+int log_and_go_on(Display* display, XErrorEvent* e) {
+  if (!first_of_its_kind(*e)) return 0;
+  char text[160] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  char request[80] = "";
+  if (e->request_code < 128) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", e->request_code);
+    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
+  }
+  std::fprintf(stderr, "trombix: X error %s on request %d.%d%s%s%s, going on\n", text, e->request_code,
+               e->minor_code, request[0] ? " (" : "", request, request[0] ? ")" : "");
+  return 0;
+}
+
+}  // namespace
+
+void survive_errors() { XSetErrorHandler(log_and_go_on); }
 
 }  // namespace trombix::x11

@@ -51,3 +51,21 @@ namespace trombix::x11 {
 bool activate(SDL_Window* window, const std::string& startup_id);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// The size of the X screen the window is on. Pointer barriers live in its coordinates, and the
+// server refuses one that lies left of or above it.
+bool screen_size(SDL_Window* window, int& width, int& height);
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Takes over Xlib's error handler, process-wide, once SDL has opened the display: an X error
+// is written to stderr once per kind (error, request) and the program goes on. Xlib's own
+// handler, which SDL's ends in, prints the error and exits. SDL's short-lived handlers around
+// requests it expects to fail still take their turn: they put back the handler they found.
+void survive_errors();
+
+}  // namespace trombix::x11
