@@ -30,6 +30,8 @@ class SdlWindow : public PlatformWindow {
     window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.size.width, options.size.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
     size_ = options.size;
+    // Before the window's first key reaches SDL's event pump.
+    x11::latin1_key_lookup(window_);
     set_x11_name(options.title);
     if (!options.utility) set_icon("trombix");
     // Kept above the window it belongs to, and minimised with it.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -253,5 +254,16 @@ int log_and_go_on(Display* display, XErrorEvent* e) {
 }  // namespace
 
 void survive_errors() { XSetErrorHandler(log_and_go_on); }
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+void latin1_key_lookup(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XkbSetXlibControls(info.info.x11.display, XkbLC_ForceLatin1Lookup, XkbLC_ForceLatin1Lookup);
+}
 
 }  // namespace trombix::x11

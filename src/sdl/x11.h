@@ -69,3 +69,15 @@ namespace trombix::x11 {
 void survive_errors();
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Has Xlib's plain key lookup (XLookupString) on the window's display answer in Latin-1
+// whatever the locale. SDL turns that answer from Latin-1 into UTF-8 for every key release,
+// and for key presses without an input method; given the UTF-8 that a UTF-8 locale makes Xlib
+// answer, its conversion yields four bytes without an end for a key like "ä", which SDL then
+// reads past. The input method's own lookup of key presses, which the name box's text comes
+// from, is not affected: it asks for Latin-1 itself.
+void latin1_key_lookup(SDL_Window* window);
+
+}  // namespace trombix::x11
