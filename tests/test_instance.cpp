@@ -1,11 +1,15 @@
 // One running copy, and the private files of a running copy.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,32 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// A later copy's end of the socket, driven by hand to send its request in its own time.
+class Caller {
+ public:
+  explicit Caller(const std::string& socket_path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket_path.c_str(), sizeof addr.sun_path - 1);
+    connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~Caller() { hang_up(); }
+  bool connected() const { return connected_; }
+  // Whether the first copy was still listening: a copy that hung up makes this fail.
+  bool say(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  void hang_up() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
 };
 
 TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
@@ -61,6 +91,51 @@ TEST(SingleInstance, TheLaterCopysStartupIdReachesTheFirst) {
     EXPECT_TRUE(first.raise_requested());
     EXPECT_EQ(first.startup_id(), c.received) << c.sent;
   }
+}
+
+// On a busy machine a later copy may connect and only later send its line, or send it in
+// pieces: the first copy waits for it without blocking and does not hang up on the caller.
+TEST(SingleInstance, ARequestThatComesLateOrInPiecesIsReadWhenItIsWhole) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  ASSERT_TRUE(first.first());
+  Caller late(dir.path() + "ID.sock");
+  ASSERT_TRUE(late.connected());
+  EXPECT_FALSE(first.raise_requested());  // called, but nothing said yet
+  ASSERT_TRUE(late.say("raise launch"));
+  EXPECT_FALSE(first.raise_requested());  // the line is not whole yet
+  ASSERT_TRUE(late.say("er-7\n"));
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "launcher-7");
+  EXPECT_FALSE(first.raise_requested());
+}
+
+// A caller that goes without a whole line has still asked for the window; many callers at
+// once are each answered, none of them is hung up on before it has spoken.
+TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  {
+    Caller silent(dir.path() + "ID.sock");
+    ASSERT_TRUE(silent.connected());
+    EXPECT_FALSE(first.raise_requested());
+    ASSERT_TRUE(silent.say("rai"));
+  }
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "");
+
+  std::vector<std::unique_ptr<Caller>> crowd;
+  for (int i = 0; i < 20; ++i) {
+    crowd.push_back(std::make_unique<Caller>(dir.path() + "ID.sock"));
+    ASSERT_TRUE(crowd.back()->connected()) << i;
+  }
+  EXPECT_FALSE(first.raise_requested());
+  for (std::size_t i = 0; i < crowd.size(); ++i)
+    EXPECT_TRUE(crowd[i]->say("raise copy-" + std::to_string(i) + "\n")) << i;
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "copy-19");  // the last caller's notification counts
+  for (auto& c : crowd) c->hang_up();
+  EXPECT_FALSE(first.raise_requested());
 }
 
 TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsReplaced) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace trombix {
 
@@ -20,7 +21,8 @@ class SingleInstance {
   // A lock that cannot be made at all counts as being the first copy.
   bool first() const { return first_; }
   // For the first copy: whether a later copy asked to bring the window to the front since the
-  // last call. Never waits.
+  // last call. Never waits: a caller whose request has not fully arrived is answered at a
+  // later call.
   bool raise_requested();
   // The startup notification of the last copy that asked; empty when it had none.
   const std::string& startup_id() const { return startup_id_; }
@@ -32,6 +34,12 @@ class SingleInstance {
   int listen_fd_ = -1;
   bool first_ = true;
   std::string startup_id_;
+  // Later copies that called and whose request is still coming in.
+  struct Caller {
+    int fd;
+    std::string line;
+  };
+  std::vector<Caller> callers_;
 };
 
 }  // namespace trombix
