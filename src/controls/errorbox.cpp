@@ -69,7 +69,8 @@ void ErrorBox::run() {
   show();
   native().raise();
   native().focus();
-  loop().wait_until([this] { return done_ || owner_.closed(); });
+  // A signal ends the program also while the box waits for the player.
+  loop().wait_until([this] { return done_ || owner_.closed() || loop().quit_requested(); });
   hide();
   loop().set_modal(outer);
   // The keyboard goes back to where it was.
