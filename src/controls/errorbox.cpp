@@ -26,7 +26,7 @@ Font messagefont() {
 }
 
 WindowOptions options(Window& owner, const std::string& message) {
-  const Size t = text_size(messagefont().face(), message);
+  const Size t = measure_text(messagefont().face(), message);
   WindowOptions o;
   o.title = "TROMBIX";
   o.size = Size{std::max(300, t.width + 2 * kMargin), t.height + 2 * kMargin + 41 + 16};
