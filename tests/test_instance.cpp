@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,100 @@ TEST(PrivateFiles, TheRuntimeFolderIsTheSessionsWhenPrivateElseOurOwnInTmp) {
   ASSERT_EQ(lstat(fallback->c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Without a session folder the fixed name in the temporary folder is used only when it is a
+// private folder of ours; someone who took the name first, or anything else under it, sends the
+// game to a private folder in the player's home, where one copy and the drum roll still work.
+TEST(RuntimeFolder, WhereTheNameInTmpIsNotOursAPrivateFolderInTheHomeStandsIn) {
+  enum class Home { cache, xdg_cache, relative_xdg_cache };
+  const struct {
+    const char* what;
+    std::function<void(const std::string& name, ino_t& foreign)> plant;
+    bool tmp_is_used;
+    Home home = Home::cache;
+  } cases[] = {
+      {"nothing there yet", [](const std::string&, ino_t&) {}, true},
+      {"our own private folder", [](const std::string& n, ino_t&) { mkdir(n.c_str(), 0700); }, true},
+      {"another user's folder",
+       [](const std::string& n, ino_t& foreign) {
+         mkdir(n.c_str(), 0700);
+         struct stat st {};
+         lstat(n.c_str(), &st);
+         foreign = st.st_ino;
+       },
+       false},
+      {"our folder, open to others",
+       [](const std::string& n, ino_t&) {
+         mkdir(n.c_str(), 0700);
+         chmod(n.c_str(), 0755);
+       },
+       false, Home::xdg_cache},
+      {"a link to a private folder",
+       [](const std::string& n, ino_t&) {
+         mkdir((n + "-elsewhere").c_str(), 0700);
+         symlink((n + "-elsewhere").c_str(), n.c_str());
+       },
+       false, Home::relative_xdg_cache},
+      {"a plain file", [](const std::string& n, ino_t&) { std::ofstream(n) << "x"; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    ino_t foreign = 0;
+    RuntimePlaces places;
+    places.uid = getuid();
+    places.tmp = root.path() + "tmp";
+    places.home = root.path() + "home";
+    ASSERT_EQ(mkdir(places.tmp.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(places.home.c_str(), 0755), 0);
+    if (c.home == Home::xdg_cache) places.cache = root.path() + "cache/of/player";
+    if (c.home == Home::relative_xdg_cache) places.cache = "cache/of/player";
+    places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+    const std::string name = places.tmp + "/trombix-" + std::to_string(getuid());
+    c.plant(name, foreign);
+
+    const auto dir = runtime_dir(places);
+    ASSERT_TRUE(dir.has_value());
+    const std::string home = c.home == Home::xdg_cache ? root.path() + "cache/of/player/trombix/run/"
+                                                       : root.path() + "home/.cache/trombix/run/";
+    EXPECT_EQ(*dir, c.tmp_is_used ? name + "/" : home);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Both copies find the same folder, and it keeps to one copy.
+    EXPECT_EQ(runtime_dir(places), dir);
+    SingleInstance first(*dir, "ID");
+    SingleInstance second(*dir, "ID");
+    EXPECT_TRUE(first.first());
+    EXPECT_FALSE(second.first());
+  }
+}
+
+// The stand-in in the home is ours alone too: one of another owner, or a link, is not used;
+// one of ours that others may enter is closed to them.
+TEST(RuntimeFolder, TheStandInInTheHomeIsUsedOnlyWhenItIsOurs) {
+  TempFolder root;
+  ino_t foreign = 0;
+  RuntimePlaces places;
+  places.uid = getuid();
+  places.home = root.path() + "home";
+  places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+  const std::string run = root.path() + "home/.cache/trombix/run";
+  ASSERT_EQ(home_runtime_dir(places), run + "/");
+  ASSERT_EQ(chmod(run.c_str(), 0755), 0);
+  EXPECT_EQ(home_runtime_dir(places), run + "/");
+  struct stat st {};
+  ASSERT_EQ(lstat(run.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  foreign = st.st_ino;
+  EXPECT_EQ(home_runtime_dir(places), std::nullopt);
+  foreign = 0;
+  ASSERT_EQ(rmdir(run.c_str()), 0);
+  ASSERT_EQ(mkdir((run + "-elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((run + "-elsewhere").c_str(), run.c_str()), 0);
+  EXPECT_EQ(home_runtime_dir(places), std::nullopt);
 }
 
 }  // namespace
