@@ -1,4 +1,5 @@
 // One running copy, and the private files of a running copy.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -193,6 +194,119 @@ TEST(PrivateFiles, TheRuntimeFolderIsTheSessionsWhenPrivateElseOurOwnInTmp) {
   ASSERT_EQ(lstat(fallback->c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A named pipe at the drum roll's place would keep the start waiting for a reader; it, a folder
+// and a second name of another file are refused at once, and nothing goes into them.
+TEST(PrivateFiles, WhatIsNotAPlainFileOfItsOwnIsRefusedWithoutWaiting) {
+  const std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd'};
+  TempFolder dir;
+  const std::string file = dir.path() + "roll.mid";
+  // A start that hangs ends this test instead of the whole run.
+  alarm(20);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));  // no reader
+  const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(write_private_file(file, bytes));  // a reader waits
+  char got[8];
+  EXPECT_LE(read(reader, got, sizeof got), 0);
+  close(reader);
+  alarm(0);
+  std::filesystem::remove(file);
+
+  ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));
+  std::filesystem::remove(file);
+
+  const std::string other = dir.path() + "other";
+  std::ofstream(other) << "keep";
+  ASSERT_EQ(link(other.c_str(), file.c_str()), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));
+  EXPECT_EQ(std::filesystem::file_size(other), 4u);
+}
+
+// A lock path that cannot hold the lock of every copy (a folder, a link, a named pipe, another
+// user's file) does not let every copy be the first: the lock moves to the stand-in folder in
+// the home, where all copies find it.
+TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& lock, ino_t& foreign)> plant;
+  } cases[] = {
+      {"a folder", [](const std::string& lock, ino_t&) { mkdir(lock.c_str(), 0700); }},
+      {"a link to a lock file",
+       [](const std::string& lock, ino_t&) {
+         std::ofstream(lock + "-real") << "";
+         symlink((lock + "-real").c_str(), lock.c_str());
+       }},
+      {"a named pipe", [](const std::string& lock, ino_t&) { mkfifo(lock.c_str(), 0600); }},
+      {"another user's file",
+       [](const std::string& lock, ino_t& foreign) {
+         std::ofstream(lock) << "";
+         struct stat st {};
+         lstat(lock.c_str(), &st);
+         foreign = st.st_ino;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder session;
+    TempFolder home;
+    ASSERT_EQ(chmod(session.path().c_str(), 0700), 0);
+    ino_t foreign = 0;
+    RuntimePlaces places;
+    places.uid = getuid();
+    places.session = session.path();
+    places.home = home.path();
+    places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+    c.plant(session.path() + "ID.lock", foreign);
+
+    // At that place alone there is no lock: each copy would go on as the first.
+    {
+      SingleInstance alone(session.path(), "ID", "", places.ours);
+      EXPECT_FALSE(alone.locked());
+      EXPECT_TRUE(alone.first());
+    }
+    const auto first = SingleInstance::in_runtime_folder(places, "ID");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->first());
+    EXPECT_TRUE(std::filesystem::exists(home.path() + ".cache/trombix/run/ID.lock"));
+    {
+      const auto second = SingleInstance::in_runtime_folder(places, "ID", "launcher-3");
+      ASSERT_NE(second, nullptr);
+      EXPECT_FALSE(second->first());
+    }
+    EXPECT_TRUE(first->raise_requested());
+    EXPECT_EQ(first->startup_id(), "launcher-3");
+  }
+}
+
+// Where the runtime folder holds a usable lock, that is where it stays; where no place can
+// hold one, there is none, and the caller knows it.
+TEST(SingleInstance, TheLockStaysInTheRuntimeFolderAndIsNoneWhereNoPlaceHoldsOne) {
+  TempFolder session;
+  TempFolder home;
+  ASSERT_EQ(chmod(session.path().c_str(), 0700), 0);
+  RuntimePlaces places;
+  places.uid = getuid();
+  places.session = session.path();
+  places.home = home.path();
+  {
+    const auto first = SingleInstance::in_runtime_folder(places, "ID");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->locked());
+    EXPECT_TRUE(std::filesystem::exists(session.path() + "ID.lock"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() + ".cache"));
+    EXPECT_FALSE(SingleInstance::in_runtime_folder(places, "ID")->first());
+  }
+  std::filesystem::remove(session.path() + "ID.lock");
+  ASSERT_EQ(mkdir((session.path() + "ID.lock").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix/run").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix/run/ID.lock").c_str(), 0700), 0);
+  EXPECT_EQ(SingleInstance::in_runtime_folder(places, "ID"), nullptr);
 }
 
 // Without a session folder the fixed name in the temporary folder is used only when it is a

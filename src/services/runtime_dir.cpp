@@ -95,13 +95,13 @@ std::optional<std::string> home_runtime_dir(const RuntimePlaces& places) {
 }
 
 bool write_private_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  if (!write_all(fd, bytes)) {
-    close(fd);
-    return false;
-  }
-  return close(fd) == 0;
+  struct stat st {};
+  // Emptied only once it is known to be a file of ours, and no other name's.
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+                  ftruncate(fd, 0) == 0 && write_all(fd, bytes);
+  return close(fd) == 0 && ok;
 }
 
 }  // namespace trombix

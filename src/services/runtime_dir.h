@@ -10,6 +10,10 @@
 
 namespace trombix {
 
+// Whether what lstat or fstat found belongs to this user. Tests put their own check in, as root
+// owns what it likes.
+using OwnerCheck = std::function<bool(const struct stat&)>;
+
 // Where the private runtime folder may be, and how a folder found there is judged ours.
 struct RuntimePlaces {
   std::string session;  // $XDG_RUNTIME_DIR; used only when absolute
@@ -17,9 +21,8 @@ struct RuntimePlaces {
   std::string cache;  // $XDG_CACHE_HOME; used only when absolute
   std::string home;   // $HOME, or the home folder of the user's account
   uid_t uid = 0;
-  // Whether what lstat found belongs to this user; empty: its owner is uid. Tests put their
-  // own in, as root owns what it likes.
-  std::function<bool(const struct stat&)> ours;
+  // Empty: what uid owns.
+  OwnerCheck ours;
 
   static RuntimePlaces from_environment();
   bool owned(const struct stat& st) const { return ours ? ours(st) : st.st_uid == uid; }
@@ -38,7 +41,9 @@ std::optional<std::string> runtime_dir(const RuntimePlaces& places);
 // when it is not a real folder of this user. Ends with a separator.
 std::optional<std::string> home_runtime_dir(const RuntimePlaces& places);
 
-// Writes bytes to path, replacing a file of that name; never follows a link at path.
+// Writes bytes to path, replacing a file of that name. Never follows a link at path, and
+// refuses, without waiting, anything there that is not a plain file of its own (a named pipe
+// would keep the open waiting for a reader).
 bool write_private_file(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace trombix

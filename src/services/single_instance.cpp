@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -52,10 +53,18 @@ bool send_all(int fd, std::string_view bytes) {
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& folder, const std::string& name,
-                               const std::string& startup_id)
+                               const std::string& startup_id, const OwnerCheck& ours)
     : lock_path_(folder + name + ".lock"), socket_path_(folder + name + ".sock") {
-  lock_fd_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Never waiting at the open: a named pipe there would wait for a writer.
+  lock_fd_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (lock_fd_ >= 0 &&
+      (fstat(lock_fd_, &st) != 0 || !S_ISREG(st.st_mode) || !(ours ? ours(st) : st.st_uid == getuid()))) {
+    close(lock_fd_);
+    lock_fd_ = -1;
+  }
   if (lock_fd_ < 0) return;  // no lock at all: go on as the first copy
+  locked_ = true;
   if (flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     first_ = false;
     close(lock_fd_);
@@ -85,6 +94,22 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
     close(listen_fd_);
     listen_fd_ = -1;
   }
+}
+
+std::unique_ptr<SingleInstance> SingleInstance::in_runtime_folder(const RuntimePlaces& places,
+                                                                  const std::string& name,
+                                                                  const std::string& startup_id) {
+  const OwnerCheck ours = [&places](const struct stat& st) { return places.owned(st); };
+  const auto runtime = runtime_dir(places);
+  if (runtime) {
+    auto instance = std::make_unique<SingleInstance>(*runtime, name, startup_id, ours);
+    if (instance->locked()) return instance;
+  }
+  const auto home = home_runtime_dir(places);
+  if (!home || home == runtime) return nullptr;
+  auto instance = std::make_unique<SingleInstance>(*home, name, startup_id, ours);
+  if (instance->locked()) return instance;
+  return nullptr;
 }
 
 SingleInstance::~SingleInstance() {
