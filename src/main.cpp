@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <optional>
+#include <memory>
 
 #include "highscore/form2.h"
 #include "info/form3.h"
@@ -25,10 +25,12 @@ int main() {
   // Amounts are written with the user's thousands separator.
   std::setlocale(LC_ALL, "");
   // A second copy asks the first one to come to the front and ends without a window.
-  std::optional<SingleInstance> instance;
   // The launcher's startup notification goes to the running copy; this one shows nothing.
   const char* startup = std::getenv("DESKTOP_STARTUP_ID");
-  if (const auto dir = runtime_dir()) instance.emplace(*dir, kLockName, startup ? startup : "");
+  const std::unique_ptr<SingleInstance> instance =
+      SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName, startup ? startup : "");
+  if (!instance)
+    std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
     SdlPlatform platform;

@@ -55,5 +55,58 @@ TEST(ErrorBox, TheGameRunsOnBehindTheBoxAndOkClosesIt) {
   EXPECT_TRUE(f.visible());
 }
 
+// A signal that asks the program to end ends it also while the box waits for OK: over the
+// machine (the sound switch refused) and over the list window, which itself never closes
+// (clearing the list refused).
+TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
+  for (const bool over_list : {false, true}) {
+    SCOPED_TRACE(over_list ? "over the list" : "over the machine");
+    MachineDriver d;
+    TForm1& f = d.f();
+    TForm2& list = *d.form2;
+    // A wait that never ends runs into this instead of on for a virtual day.
+    d.platform.set_clock_limit_ms(10 * 60 * 1000);
+    // As the program's entry does.
+    d.loop.on_quit = [&f] { f.force_close(); };
+    TPictBtn* button = &f.lsp;
+    if (over_list) {
+      // A full list can be cleared.
+      Settings full;
+      for (int i = 0; i < kListRows; ++i) full.liste[i] = "00:10:0" + std::to_string(i) + " P";
+      ASSERT_TRUE(list.settings().schreiben(full));
+      list.lesen();
+      d.press(f.liste, Point{20, 20});
+      d.release(f.liste, Point{20, 20});
+      d.settle();
+      ASSERT_TRUE(list.loesch.Visible());
+      button = &list.loesch;
+    }
+    d.files.refuse_writes(true);
+    Window* stood_over = nullptr;
+    int shown = 0;
+    Timer probe(d.loop, 500);
+    probe.on_tick = [&] {
+      auto* box = dynamic_cast<ErrorBox*>(d.loop.modal());
+      if (!box || box->done()) return;
+      // The box stays until it is told to go: the signal comes after a while.
+      if (++shown < 3) return;
+      stood_over = box->position().y + box->client_size().height / 2 ==
+                           list.position().y + list.client_size().height / 2
+                       ? static_cast<Window*>(&list)
+                       : static_cast<Window*>(&f);
+      Event quit;
+      quit.type = EventType::Quit;
+      d.platform.queue(quit);
+    };
+    d.press(*button, Point{20, 20});
+    d.release(*button, Point{20, 20});
+    d.run_until([&f] { return f.closed(); });
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(stood_over, over_list ? static_cast<Window*>(&list) : static_cast<Window*>(&f));
+    EXPECT_EQ(d.loop.modal(), nullptr);
+    EXPECT_TRUE(f.closed());
+  }
+}
+
 }  // namespace
 }  // namespace trombix

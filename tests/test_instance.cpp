@@ -1,11 +1,17 @@
 // One running copy, and the private files of a running copy.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,32 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// A later copy's end of the socket, driven by hand to send its request in its own time.
+class Caller {
+ public:
+  explicit Caller(const std::string& socket_path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket_path.c_str(), sizeof addr.sun_path - 1);
+    connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~Caller() { hang_up(); }
+  bool connected() const { return connected_; }
+  // Whether the first copy was still listening: a copy that hung up makes this fail.
+  bool say(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  void hang_up() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
 };
 
 TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
@@ -61,6 +93,51 @@ TEST(SingleInstance, TheLaterCopysStartupIdReachesTheFirst) {
     EXPECT_TRUE(first.raise_requested());
     EXPECT_EQ(first.startup_id(), c.received) << c.sent;
   }
+}
+
+// On a busy machine a later copy may connect and only later send its line, or send it in
+// pieces: the first copy waits for it without blocking and does not hang up on the caller.
+TEST(SingleInstance, ARequestThatComesLateOrInPiecesIsReadWhenItIsWhole) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  ASSERT_TRUE(first.first());
+  Caller late(dir.path() + "ID.sock");
+  ASSERT_TRUE(late.connected());
+  EXPECT_FALSE(first.raise_requested());  // called, but nothing said yet
+  ASSERT_TRUE(late.say("raise launch"));
+  EXPECT_FALSE(first.raise_requested());  // the line is not whole yet
+  ASSERT_TRUE(late.say("er-7\n"));
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "launcher-7");
+  EXPECT_FALSE(first.raise_requested());
+}
+
+// A caller that goes without a whole line has still asked for the window; many callers at
+// once are each answered, none of them is hung up on before it has spoken.
+TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  {
+    Caller silent(dir.path() + "ID.sock");
+    ASSERT_TRUE(silent.connected());
+    EXPECT_FALSE(first.raise_requested());
+    ASSERT_TRUE(silent.say("rai"));
+  }
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "");
+
+  std::vector<std::unique_ptr<Caller>> crowd;
+  for (int i = 0; i < 20; ++i) {
+    crowd.push_back(std::make_unique<Caller>(dir.path() + "ID.sock"));
+    ASSERT_TRUE(crowd.back()->connected()) << i;
+  }
+  EXPECT_FALSE(first.raise_requested());
+  for (std::size_t i = 0; i < crowd.size(); ++i)
+    EXPECT_TRUE(crowd[i]->say("raise copy-" + std::to_string(i) + "\n")) << i;
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(first.startup_id(), "copy-19");  // the last caller's notification counts
+  for (auto& c : crowd) c->hang_up();
+  EXPECT_FALSE(first.raise_requested());
 }
 
 TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsReplaced) {
@@ -117,6 +194,213 @@ TEST(PrivateFiles, TheRuntimeFolderIsTheSessionsWhenPrivateElseOurOwnInTmp) {
   ASSERT_EQ(lstat(fallback->c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A named pipe at the drum roll's place would keep the start waiting for a reader; it, a folder
+// and a second name of another file are refused at once, and nothing goes into them.
+TEST(PrivateFiles, WhatIsNotAPlainFileOfItsOwnIsRefusedWithoutWaiting) {
+  const std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd'};
+  TempFolder dir;
+  const std::string file = dir.path() + "roll.mid";
+  // A start that hangs ends this test instead of the whole run.
+  alarm(20);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));  // no reader
+  const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(write_private_file(file, bytes));  // a reader waits
+  char got[8];
+  EXPECT_LE(read(reader, got, sizeof got), 0);
+  close(reader);
+  alarm(0);
+  std::filesystem::remove(file);
+
+  ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));
+  std::filesystem::remove(file);
+
+  const std::string other = dir.path() + "other";
+  std::ofstream(other) << "keep";
+  ASSERT_EQ(link(other.c_str(), file.c_str()), 0);
+  EXPECT_FALSE(write_private_file(file, bytes));
+  EXPECT_EQ(std::filesystem::file_size(other), 4u);
+}
+
+// A lock path that cannot hold the lock of every copy (a folder, a link, a named pipe, another
+// user's file) does not let every copy be the first: the lock moves to the stand-in folder in
+// the home, where all copies find it.
+TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& lock, ino_t& foreign)> plant;
+  } cases[] = {
+      {"a folder", [](const std::string& lock, ino_t&) { mkdir(lock.c_str(), 0700); }},
+      {"a link to a lock file",
+       [](const std::string& lock, ino_t&) {
+         std::ofstream(lock + "-real") << "";
+         symlink((lock + "-real").c_str(), lock.c_str());
+       }},
+      {"a named pipe", [](const std::string& lock, ino_t&) { mkfifo(lock.c_str(), 0600); }},
+      {"another user's file",
+       [](const std::string& lock, ino_t& foreign) {
+         std::ofstream(lock) << "";
+         struct stat st {};
+         lstat(lock.c_str(), &st);
+         foreign = st.st_ino;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder session;
+    TempFolder home;
+    ASSERT_EQ(chmod(session.path().c_str(), 0700), 0);
+    ino_t foreign = 0;
+    RuntimePlaces places;
+    places.uid = getuid();
+    places.session = session.path();
+    places.home = home.path();
+    places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+    c.plant(session.path() + "ID.lock", foreign);
+
+    // At that place alone there is no lock: each copy would go on as the first.
+    {
+      SingleInstance alone(session.path(), "ID", "", places.ours);
+      EXPECT_FALSE(alone.locked());
+      EXPECT_TRUE(alone.first());
+    }
+    const auto first = SingleInstance::in_runtime_folder(places, "ID");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->first());
+    EXPECT_TRUE(std::filesystem::exists(home.path() + ".cache/trombix/run/ID.lock"));
+    {
+      const auto second = SingleInstance::in_runtime_folder(places, "ID", "launcher-3");
+      ASSERT_NE(second, nullptr);
+      EXPECT_FALSE(second->first());
+    }
+    EXPECT_TRUE(first->raise_requested());
+    EXPECT_EQ(first->startup_id(), "launcher-3");
+  }
+}
+
+// Where the runtime folder holds a usable lock, that is where it stays; where no place can
+// hold one, there is none, and the caller knows it.
+TEST(SingleInstance, TheLockStaysInTheRuntimeFolderAndIsNoneWhereNoPlaceHoldsOne) {
+  TempFolder session;
+  TempFolder home;
+  ASSERT_EQ(chmod(session.path().c_str(), 0700), 0);
+  RuntimePlaces places;
+  places.uid = getuid();
+  places.session = session.path();
+  places.home = home.path();
+  {
+    const auto first = SingleInstance::in_runtime_folder(places, "ID");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->locked());
+    EXPECT_TRUE(std::filesystem::exists(session.path() + "ID.lock"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() + ".cache"));
+    EXPECT_FALSE(SingleInstance::in_runtime_folder(places, "ID")->first());
+  }
+  std::filesystem::remove(session.path() + "ID.lock");
+  ASSERT_EQ(mkdir((session.path() + "ID.lock").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix/run").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home.path() + ".cache/trombix/run/ID.lock").c_str(), 0700), 0);
+  EXPECT_EQ(SingleInstance::in_runtime_folder(places, "ID"), nullptr);
+}
+
+// Without a session folder the fixed name in the temporary folder is used only when it is a
+// private folder of ours; someone who took the name first, or anything else under it, sends the
+// game to a private folder in the player's home, where one copy and the drum roll still work.
+TEST(RuntimeFolder, WhereTheNameInTmpIsNotOursAPrivateFolderInTheHomeStandsIn) {
+  enum class Home { cache, xdg_cache, relative_xdg_cache };
+  const struct {
+    const char* what;
+    std::function<void(const std::string& name, ino_t& foreign)> plant;
+    bool tmp_is_used;
+    Home home = Home::cache;
+  } cases[] = {
+      {"nothing there yet", [](const std::string&, ino_t&) {}, true},
+      {"our own private folder", [](const std::string& n, ino_t&) { mkdir(n.c_str(), 0700); }, true},
+      {"another user's folder",
+       [](const std::string& n, ino_t& foreign) {
+         mkdir(n.c_str(), 0700);
+         struct stat st {};
+         lstat(n.c_str(), &st);
+         foreign = st.st_ino;
+       },
+       false},
+      {"our folder, open to others",
+       [](const std::string& n, ino_t&) {
+         mkdir(n.c_str(), 0700);
+         chmod(n.c_str(), 0755);
+       },
+       false, Home::xdg_cache},
+      {"a link to a private folder",
+       [](const std::string& n, ino_t&) {
+         mkdir((n + "-elsewhere").c_str(), 0700);
+         symlink((n + "-elsewhere").c_str(), n.c_str());
+       },
+       false, Home::relative_xdg_cache},
+      {"a plain file", [](const std::string& n, ino_t&) { std::ofstream(n) << "x"; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    ino_t foreign = 0;
+    RuntimePlaces places;
+    places.uid = getuid();
+    places.tmp = root.path() + "tmp";
+    places.home = root.path() + "home";
+    ASSERT_EQ(mkdir(places.tmp.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(places.home.c_str(), 0755), 0);
+    if (c.home == Home::xdg_cache) places.cache = root.path() + "cache/of/player";
+    if (c.home == Home::relative_xdg_cache) places.cache = "cache/of/player";
+    places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+    const std::string name = places.tmp + "/trombix-" + std::to_string(getuid());
+    c.plant(name, foreign);
+
+    const auto dir = runtime_dir(places);
+    ASSERT_TRUE(dir.has_value());
+    const std::string home = c.home == Home::xdg_cache ? root.path() + "cache/of/player/trombix/run/"
+                                                       : root.path() + "home/.cache/trombix/run/";
+    EXPECT_EQ(*dir, c.tmp_is_used ? name + "/" : home);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Both copies find the same folder, and it keeps to one copy.
+    EXPECT_EQ(runtime_dir(places), dir);
+    SingleInstance first(*dir, "ID");
+    SingleInstance second(*dir, "ID");
+    EXPECT_TRUE(first.first());
+    EXPECT_FALSE(second.first());
+  }
+}
+
+// The stand-in in the home is ours alone too: one of another owner, or a link, is not used;
+// one of ours that others may enter is closed to them.
+TEST(RuntimeFolder, TheStandInInTheHomeIsUsedOnlyWhenItIsOurs) {
+  TempFolder root;
+  ino_t foreign = 0;
+  RuntimePlaces places;
+  places.uid = getuid();
+  places.home = root.path() + "home";
+  places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
+  const std::string run = root.path() + "home/.cache/trombix/run";
+  ASSERT_EQ(home_runtime_dir(places), run + "/");
+  ASSERT_EQ(chmod(run.c_str(), 0755), 0);
+  EXPECT_EQ(home_runtime_dir(places), run + "/");
+  struct stat st {};
+  ASSERT_EQ(lstat(run.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  foreign = st.st_ino;
+  EXPECT_EQ(home_runtime_dir(places), std::nullopt);
+  foreign = 0;
+  ASSERT_EQ(rmdir(run.c_str()), 0);
+  ASSERT_EQ(mkdir((run + "-elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((run + "-elsewhere").c_str(), run.c_str()), 0);
+  EXPECT_EQ(home_runtime_dir(places), std::nullopt);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ Font messagefont() {
 }
 
 WindowOptions options(Window& owner, const std::string& message) {
-  const Size t = text_size(messagefont().face(), message);
+  const Size t = measure_text(messagefont().face(), message);
   WindowOptions o;
   o.title = "TROMBIX";
   o.size = Size{std::max(300, t.width + 2 * kMargin), t.height + 2 * kMargin + 41 + 16};
@@ -69,7 +69,8 @@ void ErrorBox::run() {
   show();
   native().raise();
   native().focus();
-  loop().wait_until([this] { return done_ || owner_.closed(); });
+  // A signal ends the program also while the box waits for the player.
+  loop().wait_until([this] { return done_ || owner_.closed() || loop().quit_requested(); });
   hide();
   loop().set_modal(outer);
   // The keyboard goes back to where it was.

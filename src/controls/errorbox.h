@@ -10,7 +10,8 @@ namespace trombix {
 // The box that tells the player of a failure: the message and an OK button on the felt of
 // the machine, centred over the window that raised it. It is modal the way a desktop's
 // message box is: while it stands, the other windows take no input, but their timers, effects
-// and painting go on. OK, Enter or the window manager's close end it.
+// and painting go on. OK, Enter or the window manager's close end it, and so does a request
+// to end the program (a signal, the session ending).
 class ErrorBox : public Window {
  public:
   ErrorBox(Window& owner, const std::string& message);

@@ -119,7 +119,7 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
 
   Edit1.set_font(listfont(kAqua));
   Edit1.set_color(rgb(0, 0, 0));
-  Edit1.set_max_length(22);
+  Edit1.set_max_length(kLongestName);
   Edit1.set_bounds(Rect::from_size(220, 0, 221, 19));
   Edit1.hide();
   Edit1.on_change = [this] { Edit1Change(); };

@@ -137,6 +137,10 @@ class FontLibrary {
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
 };
 
+// Wider than any screen by far: a text this wide is not the game's own. It is refused rather
+// than rendered into a picture of some hundred megabytes (a line of a million characters).
+constexpr int kWidestText = 16384;
+
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -163,6 +167,7 @@ Size text_size(const FontFace& face, std::string_view utf8) {
   int h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
     throw std::runtime_error(std::string("cannot measure text: ") + TTF_GetError());
+  if (w > kWidestText) throw std::runtime_error("text too wide to show");
   return Size{w, TTF_FontHeight(font)};
 }
 

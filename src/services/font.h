@@ -60,7 +60,8 @@ std::string font_file(const FontFace& face);
 
 FontMetrics font_metrics(const FontFace& face);
 
-// Width of the text and the font's line height; an empty text is 0 wide.
+// Width of the text and the font's line height; an empty text is 0 wide. Throws for a text
+// far wider than a screen: it could not be rendered.
 Size text_size(const FontFace& face, std::string_view utf8);
 
 // The text as a coverage mask of exactly text_size(face, utf8). Empty text gives an empty

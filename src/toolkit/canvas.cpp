@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <set>
 #include <vector>
 
 namespace trombix {
@@ -35,7 +38,48 @@ int quarter_turns(int escapement) {
   return q < 0 ? q + 4 : q;
 }
 
+// GUI thread only, like the fonts.
+struct TextFailures {
+  TextFailureReport report;
+  std::set<std::string> told;
+};
+
+TextFailures& text_failures() {
+  static TextFailures failures;
+  return failures;
+}
+
+void text_failed(const FontFace& face, const std::exception& e) {
+  TextFailures& f = text_failures();
+  std::string message = "cannot show text in \"" + face.family + "\": " + e.what();
+  // A bound, should messages ever differ each time.
+  if (f.told.size() >= 64 || !f.told.insert(message).second) return;
+  if (f.report) {
+    f.report(message);
+  } else {
+    std::fprintf(stderr, "trombix: %s\n", message.c_str());
+  }
+}
+
 }  // namespace
+
+Size measure_text(const FontFace& face, std::string_view utf8) {
+  try {
+    return text_size(face, utf8);
+  } catch (const std::exception& e) {
+    text_failed(face, e);
+  }
+  try {
+    return Size{0, font_metrics(face).height};
+  } catch (const std::exception&) {
+    return Size{0, 0};  // told already
+  }
+}
+
+void set_text_failure_report(TextFailureReport report) {
+  text_failures().report = std::move(report);
+  text_failures().told.clear();
+}
 
 Brush Brush::solid(Color color) {
   Brush b;
@@ -306,10 +350,16 @@ void Canvas::stretch_draw(Rect dst, const Bitmap& src, std::optional<Color> key)
   }
 }
 
-Size Canvas::text_extent(std::string_view utf8) const { return text_size(font.face(), utf8); }
+Size Canvas::text_extent(std::string_view utf8) const { return measure_text(font.face(), utf8); }
 
 void Canvas::text_out(int x, int y, std::string_view utf8) {
-  const TextMask mask = render_text(font.face(), utf8);
+  TextMask mask;
+  try {
+    mask = render_text(font.face(), utf8);
+  } catch (const std::exception& e) {
+    text_failed(font.face(), e);
+    return;
+  }
   const int w = mask.width;
   const int h = mask.height;
   const int ox = x + origin_.x;

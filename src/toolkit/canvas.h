@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/bitmap.h"
@@ -9,6 +11,15 @@
 #include "services/font.h"
 
 namespace trombix {
+
+// Text never ends the program: what the font layer cannot measure or render (a font that is
+// missing or fails, a line far too long for a picture) measures 0 wide with the font's line
+// height (0 when even that cannot be had) and draws nothing. Each kind of failure is told
+// once, through the report: stderr unless replaced.
+Size measure_text(const FontFace& face, std::string_view utf8);
+using TextFailureReport = std::function<void(const std::string& message)>;
+// Replaces the report (an empty one restores stderr) and forgets what was told already.
+void set_text_failure_report(TextFailureReport report);
 
 struct Pen {
   Color color = 0;
@@ -116,9 +127,10 @@ class Canvas {
 
   // One line of text in the font, (x, y) the top-left corner of its cell before rotation.
   // Solid (non-antialiased) text has only the font colour; antialiased edges blend into
-  // what is underneath.
+  // what is underneath. Text that cannot be rendered draws nothing, not even its background.
   void text_out(int x, int y, std::string_view utf8);
-  // The size of the unrotated text cell: text width and the font's line height.
+  // The size of the unrotated text cell: text width and the font's line height (see
+  // measure_text).
   Size text_extent(std::string_view utf8) const;
   int text_width(std::string_view utf8) const { return text_extent(utf8).width; }
   int text_height(std::string_view utf8) const { return text_extent(utf8).height; }

@@ -178,7 +178,7 @@ void Edit::paste(const std::string& text) {
   changed();
 }
 
-int Edit::x_of(std::size_t offset) const { return text_size(font_.face(), text_.substr(0, offset)).width; }
+int Edit::x_of(std::size_t offset) const { return measure_text(font_.face(), text_.substr(0, offset)).width; }
 
 std::size_t Edit::offset_at(int x) const {
   std::size_t best = 0;

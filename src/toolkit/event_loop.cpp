@@ -49,6 +49,7 @@ void EventLoop::dispatch(const Event& event) {
       if (std::exchange(minimized_, false) && on_restore) on_restore();
       break;
     case EventType::Quit:
+      quit_requested_ = true;
       if (on_quit) on_quit();
       return;
     case EventType::PointerDown:

@@ -61,6 +61,9 @@ class EventLoop {
   std::function<void()> on_restore;
   // Called for a Quit event (a signal, the session ending).
   std::function<void()> on_quit;
+  // Whether a Quit event came: from then on every wait that a person would end (a box asking
+  // for OK) ends by itself, so the program gets to its end.
+  bool quit_requested() const { return quit_requested_; }
 
  private:
   friend class Timer;
@@ -85,6 +88,7 @@ class EventLoop {
   std::deque<Event> posted_;
   std::uint64_t next_sequence_ = 0;
   bool minimized_ = false;
+  bool quit_requested_ = false;
   Window* modal_ = nullptr;
 };
 

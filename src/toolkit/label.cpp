@@ -35,7 +35,7 @@ void Label::set_auto_size(bool auto_size) {
 
 void Label::adjust_size() {
   if (!auto_size_) return;
-  const Size s = text_size(font_.face(), text_);
+  const Size s = measure_text(font_.face(), text_);
   set_size(s.width, s.height);
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> Memo::shown_lines() const {
   return out;
 }
 
-int Memo::line_height() const { return text_size(font_.face(), " ").height; }
+int Memo::line_height() const { return measure_text(font_.face(), " ").height; }
 
 int Memo::line_top(std::size_t line) const {
   std::size_t shown = 0;
@@ -59,7 +59,7 @@ std::vector<std::string> Memo::wrap(const std::string& line) const {
     std::string word = piece;
     while (!word.empty() && word.back() == ' ') word.pop_back();
     const std::string candidate = current + word;
-    if (!current.empty() && text_size(font_.face(), candidate).width > width()) {
+    if (!current.empty() && measure_text(font_.face(), candidate).width > width()) {
       out.push_back(current);
       current.clear();
     }
