@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -120,30 +121,45 @@ std::optional<std::string> PosixFileSystem::read_file(const std::string& path, s
   return bytes;
 }
 
+ReplaceCalls ReplaceCalls::real() {
+  return {
+      .mkostemp = ::mkostemp,
+      .write = ::write,
+      .fchmod = ::fchmod,
+      .fsync = ::fsync,
+      .close = ::close,
+      .rename = ::rename,
+      .unlink = ::unlink,
+      .open_folder = [](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+  };
+}
+
 std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
   const auto [folder, name] = split_path(path);
   // The new file starts beside the old one, so the rename stays on one file system. It is made
   // new (exclusively, as mkostemp does), so no link planted under its name is ever followed;
   // the rename replaces a link in the file's place, not what it leads to.
   std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const int fd = calls_.mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return last_error();
   std::error_code error;
   // The final mode before the rename: the name never stands on a file without its mark.
   const mode_t mode = marks == Marks::read_only ? 0444 : 0644;
-  if (!write_all(fd, bytes) || fchmod(fd, mode) != 0 || fsync(fd) != 0) error = last_error();
-  if (close(fd) != 0 && !error) error = last_error();
-  if (!error && rename(temp.c_str(), path.c_str()) != 0) error = last_error();
+  if (!write_all(fd, bytes, calls_.write) || calls_.fchmod(fd, mode) != 0 || calls_.fsync(fd) != 0) {
+    error = last_error();
+  }
+  if (calls_.close(fd) != 0 && !error) error = last_error();
+  if (!error && calls_.rename(temp.c_str(), path.c_str()) != 0) error = last_error();
   if (error) {
-    unlink(temp.c_str());
+    calls_.unlink(temp.c_str());
     return error;
   }
   // Make the new name itself durable; the content is safe already, so a failure here is no
   // reason to report the write as failed.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = calls_.open_folder(folder.c_str());
   if (dir >= 0) {
-    (void)fsync(dir);
-    close(dir);
+    (void)calls_.fsync(dir);
+    calls_.close(dir);
   }
   return {};
 }

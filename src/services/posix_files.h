@@ -1,11 +1,37 @@
 #pragma once
+#include <sys/types.h>
+
+#include <functional>
+
 #include "platform/files.h"
+#include "services/posix_io.h"
 
 namespace trombix {
+
+// The system calls by which replace_file makes the new file and puts it in the old one's place,
+// each behaving as the C library's function of that name. The real file system uses the real
+// ones; a test puts its own in their place, to have the disk fill up after any number of bytes
+// or to end the program at any one of them.
+struct ReplaceCalls {
+  std::function<int(char* pattern, int flags)> mkostemp;
+  WriteCall write;
+  std::function<int(int fd, mode_t mode)> fchmod;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+  std::function<int(const char* from, const char* to)> rename;
+  std::function<int(const char* path)> unlink;
+  // Opens a folder for reading, as the rename in it is made durable through it.
+  std::function<int(const char* path)> open_folder;
+
+  static ReplaceCalls real();
+};
 
 // The real file system, through POSIX calls.
 class PosixFileSystem : public FileSystem {
  public:
+  PosixFileSystem() = default;
+  explicit PosixFileSystem(ReplaceCalls calls) : calls_(std::move(calls)) {}
+
   std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
                                        Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) override;
@@ -18,6 +44,9 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
   void pause(int ms) override;
   std::optional<std::string> env(const char* name) override;
+
+ private:
+  ReplaceCalls calls_ = ReplaceCalls::real();
 };
 
 }  // namespace trombix

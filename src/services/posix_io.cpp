@@ -6,7 +6,9 @@
 
 namespace trombix {
 
-bool write_all(int fd, std::string_view bytes) {
+bool write_all(int fd, std::string_view bytes) { return write_all(fd, bytes, ::write); }
+
+bool write_all(int fd, std::string_view bytes, const WriteCall& write) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

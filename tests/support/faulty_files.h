@@ -36,6 +36,9 @@ class FaultyFiles : public FileSystem {
   void refuse_folders(bool on) { refuse_folders_ = on; }
   // read_file fails on a file that is there (permission denied).
   void refuse_reads(bool on) { refuse_reads_ = on; }
+  // replace_file goes through these system calls, as the real file system's own but for what
+  // a test changes in them.
+  void set_replace_calls(ReplaceCalls calls) { real_ = PosixFileSystem(std::move(calls)); }
   // set_marks does nothing, as if the program ended right after a write, before a mark given
   // to the file afterwards.
   void end_before_marks(bool on) { ended_before_marks_ = on; }
