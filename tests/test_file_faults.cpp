@@ -1,7 +1,11 @@
 // The settings file under the faults a write meets on a real system: the disk filling up at any
-// byte. Each goes through the real replace code, with the system calls beneath it changed.
+// byte, and the program ended at any step of the write. Each goes through the real replace code,
+// with the system calls beneath it changed.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -177,6 +181,112 @@ TEST_F(FileFaultsTest, ADiskFullAtAnyByteLeavesTheOldFileWholeAndTheWriteRefused
     ASSERT_TRUE(SettingsFile(files).add_entry(kEntry, false)) << first_write;
     EXPECT_EQ(on_disk(path), written) << first_write;
     expect_clean_folder("the write that went through");
+    restore();
+  }
+}
+
+// ---- the program ended in the middle of a write ----
+
+// The real calls, each announced to before as it is about to be made, and the bytes written
+// one at a time, so that every byte is a step of its own.
+ReplaceCalls stepwise(std::function<void(const char* step)> before) {
+  const ReplaceCalls real = ReplaceCalls::real();
+  auto at = std::make_shared<std::function<void(const char*)>>(std::move(before));
+  return {
+      .mkostemp =
+          [at, real](char* pattern, int flags) {
+            (*at)("mkostemp");
+            return real.mkostemp(pattern, flags);
+          },
+      .write =
+          [at, real](int fd, const void* data, std::size_t size) {
+            (*at)("write");
+            return real.write(fd, data, std::min<std::size_t>(size, 1));
+          },
+      .fchmod =
+          [at, real](int fd, mode_t mode) {
+            (*at)("fchmod");
+            return real.fchmod(fd, mode);
+          },
+      .fsync =
+          [at, real](int fd) {
+            (*at)("fsync");
+            return real.fsync(fd);
+          },
+      .close =
+          [at, real](int fd) {
+            (*at)("close");
+            return real.close(fd);
+          },
+      .rename =
+          [at, real](const char* from, const char* to) {
+            (*at)("rename");
+            return real.rename(from, to);
+          },
+      .unlink =
+          [at, real](const char* name) {
+            (*at)("unlink");
+            return real.unlink(name);
+          },
+      .open_folder =
+          [at, real](const char* name) {
+            (*at)("open_folder");
+            return real.open_folder(name);
+          },
+  };
+}
+
+TEST_F(FileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndTheNextWriteCleansUp) {
+  // The steps of a write that goes through, on a copy of the folder.
+  std::vector<std::string> steps;
+  {
+    FaultyFiles twin;
+    ASSERT_TRUE(SettingsFile(twin).schreiben(old));
+    twin.set_replace_calls(stepwise([&](const char* step) { steps.emplace_back(step); }));
+    ASSERT_TRUE(SettingsFile(twin).add_entry(kEntry, false));
+  }
+  const auto rename = std::ranges::find(steps, "rename");
+  ASSERT_NE(rename, steps.end());
+  const std::size_t renamed_after = static_cast<std::size_t>(rename - steps.begin());
+  ASSERT_EQ(std::ranges::count(steps, "write"), static_cast<std::ptrdiff_t>(new_bytes.size()));
+
+  // Killed just before step k; at k == steps.size() the write ends on its own.
+  for (std::size_t k = 0; k <= steps.size(); ++k) {
+    const std::string label =
+        "killed before step " + std::to_string(k) + (k < steps.size() ? " (" + steps[k] + ")" : " (none)");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::size_t step = 0;
+      files.set_replace_calls(stepwise([&](const char*) {
+        if (step++ == k) raise(SIGKILL);
+      }));
+      _exit(SettingsFile(files).add_entry(kEntry, false) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (k < steps.size()) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << label;
+    }
+
+    // The name stands on the old file until the rename and on the new one after it, whole
+    // and marked either way.
+    const bool renamed = k > renamed_after;
+    ASSERT_EQ(on_disk(path), renamed ? new_bytes : old_bytes) << label;
+    EXPECT_EQ(mode_of(path), 0444u) << label;
+    EXPECT_EQ(SettingsFile(files).lesen().liste, renamed ? new_list : old.liste) << label;
+    const std::size_t left_beside = k == 0 || renamed ? 0 : 1;
+    EXPECT_EQ(folder_listing(folder).size(), 2 + left_beside) << label;
+
+    // The next write finds the list as the kill left it and removes what it left beside it.
+    const auto next = SettingsFile(files).add_entry("00:00:20 Danach", true);
+    ASSERT_TRUE(next) << label;
+    expect_clean_folder(label);
+    EXPECT_EQ(next->settings.liste[0], "00:00:20 Danach") << label;
+    EXPECT_EQ(next->settings.liste[1], renamed ? kEntry : old.liste[0]) << label;
+    EXPECT_EQ(SettingsFile(files).lesen().liste, next->settings.liste) << label;
     restore();
   }
 }
