@@ -1,10 +1,13 @@
 // The sound resources, the game's rules for effects and the drum roll played through the
 // machine, and the SDL audio device on SDL's fake audio driver.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -339,12 +342,23 @@ class SoundSdlDevice : public ::testing::Test {
     // A fake audio device that consumes the stream in real time, without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     device = open_sdl_sound({});
-    ASSERT_TRUE(device) << "the dummy audio driver opens a device";
+    ASSERT_TRUE(device);
+    ASSERT_NE(device->audio_device(), 0u) << "the dummy audio driver opens a device";
+  }
+
+  void TearDown() override {
+    device.reset();
+    for (const char* name : {"roll.mid", "broken.mid", "font.sf2"}) std::filesystem::remove(own_file(name));
+  }
+
+  // A file of this test program's own: ctest runs the tests of one program side by side.
+  static std::string own_file(const std::string& name) {
+    return ::testing::TempDir() + "trombix_test_" + std::to_string(getpid()) + "_" + name;
   }
 
   // The drum roll as the game writes it, in a file of the test.
   std::string roll_file() {
-    const std::string path = ::testing::TempDir() + "trombix_test_roll.mid";
+    const std::string path = own_file("roll.mid");
     const auto rll = find_resource("rll");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(rll->data()), static_cast<std::streamsize>(rll->size()));
@@ -396,7 +410,7 @@ TEST_F(SoundSdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
 
 TEST_F(SoundSdlDevice, AMissingOrBrokenRollStaysSilent) {
   if (!device->has_music()) GTEST_SKIP() << "no General MIDI soundfont installed";
-  const std::string broken = ::testing::TempDir() + "trombix_test_broken.mid";
+  const std::string broken = own_file("broken.mid");
   std::ofstream(broken) << "not a MIDI file";
   for (const std::string& path : {std::string("/nonexistent/roll.mid"), broken}) {
     device->music_open(path);
@@ -421,6 +435,188 @@ TEST_F(SoundSdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
   EXPECT_FALSE(device->music_playing());
   device->play_effect("bell", false);
   EXPECT_EQ(device->effect_playing(), "bell");
+}
+
+// The audio device behind a stand-in for the sound card, which the test unplugs and plugs in
+// again, with the device's tries on a clock of the test's own.
+class SoundSdlDeviceFaults : public SoundSdlDevice {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+  std::unique_ptr<SdlSound> open(const std::vector<std::string>& soundfonts = {}) {
+    AudioSeams seams;
+    seams.open = [this](std::string& failure) {
+      ++opens;
+      if (!plugged) {
+        clock_ms += try_ms;
+        failure = "the sound card is unplugged";
+        return false;
+      }
+      return open_sdl_audio(failure);
+    };
+    seams.now_ms = [this] { return clock_ms; };
+    return open_sdl_sound(soundfonts, seams);
+  }
+
+  // A General MIDI soundfont of the system's under a name of the test's, which the test may
+  // take away; empty when the system has none.
+  static std::string soundfont_link() {
+    for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                             "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+      if (!std::filesystem::exists(font)) continue;
+      const std::string link = own_file("font.sf2");
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(font, link);
+      return link;
+    }
+    return {};
+  }
+
+  // The roll, opened and started as a spin does.
+  void start_roll() {
+    device->music_open(roll_file());
+    device->music_play();
+  }
+  bool roll_sounds() {
+    const int tick = device->music_tick();
+    return device->music_playing() && within(2000, [&] { return device->music_tick() > tick + 50; });
+  }
+
+  static long lines(const std::string& text) { return std::ranges::count(text, '\n'); }
+
+  bool plugged = true;
+  int opens = 0;
+  std::uint64_t clock_ms = 1000;
+  std::uint64_t try_ms = 0;  // how long a try takes to fail
+};
+
+TEST_F(SoundSdlDeviceFaults, ADeviceGoneMidGameClosesWithOneLineAndSoundComesBackWithIt) {
+  device = open();
+  ASSERT_NE(device->audio_device(), 0u);
+  ASSERT_EQ(opens, 1);
+  const bool music = device->has_music();
+  // Reports of other devices leave this one playing.
+  ASSERT_TRUE(send_audio_removed(device->audio_device() + 1));
+  ASSERT_TRUE(send_audio_removed(device->audio_device(), true));
+  device->play_effect("gew", false);
+  EXPECT_EQ(device->effect_playing(), "gew");
+  if (music) {
+    start_roll();
+    ASSERT_TRUE(roll_sounds());
+  }
+
+  ::testing::internal::CaptureStderr();
+  plugged = false;
+  ASSERT_TRUE(send_audio_removed(device->audio_device()));
+  // Within the time between two tries the requests cost no try at all.
+  for (int i = 0; i < 100; ++i) {
+    device->play_effect("klk", true);
+    start_roll();
+    device->music_tempo(200);
+    clock_ms += (kAudioRetryMs - 1) / 100;
+  }
+  EXPECT_EQ(device->audio_device(), 0u);
+  EXPECT_EQ(device->effect_playing(), "");
+  EXPECT_FALSE(device->music_playing());
+  EXPECT_EQ(opens, 1);
+  // Then one try each time that time has passed, however many requests come.
+  for (int i = 0; i < 3; ++i) {
+    clock_ms += kAudioRetryMs;
+    for (int j = 0; j < 10; ++j) device->play_effect("klk", false);
+    start_roll();
+    EXPECT_EQ(opens, 2 + i);
+    EXPECT_EQ(device->effect_playing(), "");
+  }
+  const std::string silent = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines(silent), 1) << silent;
+
+  // Plugged in again, it serves the first request after the next try.
+  plugged = true;
+  device->play_effect("bell", false);
+  EXPECT_EQ(device->effect_playing(), "") << "not before the time for the next try";
+  clock_ms += kAudioRetryMs;
+  device->play_effect("bell", false);
+  EXPECT_EQ(opens, 5);
+  EXPECT_NE(device->audio_device(), 0u);
+  EXPECT_EQ(device->effect_playing(), "bell");
+  EXPECT_EQ(device->has_music(), music) << "the soundfont stays loaded";
+  if (music) {
+    start_roll();
+    EXPECT_TRUE(roll_sounds());
+  }
+  // A second loss is told again.
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(send_audio_removed(device->audio_device()));
+  device->play_effect("bell", false);
+  const std::string again = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines(again), 1) << again;
+  EXPECT_EQ(device->effect_playing(), "");
+  EXPECT_EQ(device->audio_device(), 0u);
+}
+
+TEST_F(SoundSdlDeviceFaults,
+       ADeviceMissingAtTheStartIsTriedNowAndThenAndASoundfontGoneMeanwhileLeavesTheRollSilent) {
+  const std::string font = soundfont_link();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  plugged = false;
+  ::testing::internal::CaptureStderr();
+  device = open({font});
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->audio_device(), 0u);
+  for (int i = 0; i < 100; ++i) {
+    device->play_effect("typ", false);
+    start_roll();
+  }
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(device->effect_playing(), "");
+  // A try that is slow to fail waits a hundred times its length before the next.
+  try_ms = kAudioRetryMs / 50;
+  clock_ms += kAudioRetryMs;
+  device->play_effect("typ", false);
+  ASSERT_EQ(opens, 2);
+  clock_ms += 100 * try_ms - 1;
+  device->play_effect("typ", false);
+  EXPECT_EQ(opens, 2);
+  try_ms = 0;
+  const std::string silent = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines(silent), 1) << silent;
+
+  // The soundfont goes before the device comes: the effects play, the roll stays silent.
+  std::filesystem::remove(font);
+  plugged = true;
+  clock_ms += kAudioRetryMs;
+  device->play_effect("typ", false);
+  EXPECT_EQ(opens, 3);
+  EXPECT_EQ(device->effect_playing(), "typ");
+  EXPECT_FALSE(device->has_music());
+  start_roll();
+  EXPECT_FALSE(device->music_playing());
+  device->play_effect("bell", false);
+  EXPECT_EQ(device->effect_playing(), "bell");
+}
+
+TEST_F(SoundSdlDeviceFaults, ASoundfontRemovedBetweenRollsLeavesTheRollPlayingFromMemory) {
+  const std::string font = soundfont_link();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  device = open({font});
+  ASSERT_TRUE(device->has_music());
+  start_roll();
+  ASSERT_TRUE(roll_sounds());
+  device->music_close();
+
+  std::filesystem::remove(font);
+  start_roll();
+  EXPECT_TRUE(roll_sounds());
+  device->play_effect("bell", true);
+  EXPECT_TRUE(device->music_playing());
+  // Nor does a device lost and back meanwhile need the file again.
+  ASSERT_TRUE(send_audio_removed(device->audio_device()));
+  device->play_effect("bell", false);
+  ASSERT_EQ(device->audio_device(), 0u);
+  clock_ms += kAudioRetryMs;
+  start_roll();
+  EXPECT_NE(device->audio_device(), 0u);
+  EXPECT_TRUE(roll_sounds());
 }
 
 #else

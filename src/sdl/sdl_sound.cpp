@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -70,20 +71,17 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-class SilentSound : public SoundDevice {
- public:
-  void play_effect(std::string_view, bool) override {}
-  void music_open(const std::string&) override {}
-  void music_play() override {}
-  void music_tempo(int) override {}
-  void music_close() override {}
-};
+// SDL_mixer keeps the id of the device it opened to itself. It is the one output this process
+// has open (SDL numbers the open devices from 1 and has room for 16), and running.
+SDL_AudioDeviceID opened_output() {
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
 
-struct State {
-  std::map<std::string, Mix_Chunk*> chunks;
-  bool warned_effect = false;
-  bool warned_music_file = false;
-
+// The drum roll's synthesiser, which outlives the audio devices it renders for.
+struct Music {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   // Shared with the audio callback, which renders while holding the lock.
@@ -94,39 +92,13 @@ struct State {
   std::vector<char> midi;  // the open roll's file
   bool started = false;
 
-  // The platform may have shut SDL down before its devices go: the audio thread is gone then,
-  // and SDL_mixer's requests to the closed device do nothing.
-  ~State() {
-    Mix_HaltChannel(-1);
-    Mix_HookMusic(nullptr, nullptr);
+  Music() = default;
+  Music(const Music&) = delete;
+  Music& operator=(const Music&) = delete;
+  ~Music() {
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
-    for (auto& [name, chunk] : chunks) {
-      if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-
-  // The effect of that name, loaded once; null when there is no such sound.
-  Mix_Chunk* chunk(std::string_view resource) {
-    const std::string name = ascii_lower(resource);
-    auto it = chunks.find(name);
-    if (it != chunks.end()) return it->second;
-    Mix_Chunk* c = nullptr;
-    const auto bytes = find_resource(name);
-    if (bytes) {
-      if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
-        c = Mix_LoadWAV_RW(rw, 1);
-    }
-    if (!c && !warned_effect) {
-      warned_effect = true;
-      say("the sound effect \"" + name + "\" cannot be played" +
-          (bytes ? std::string(": ") + Mix_GetError() : ""));
-    }
-    chunks.emplace(name, c);
-    return c;
   }
 
   bool load_soundfont(const std::vector<std::string>& wanted) {
@@ -145,8 +117,9 @@ struct State {
     return false;
   }
 
-  // The roll's synthesiser; false when there is no soundfont.
-  bool open_music(const std::vector<std::string>& soundfonts) {
+  // The synthesiser with its soundfont; false when there is none. The soundfont is read
+  // whole, so the file may go away afterwards.
+  bool open(const std::vector<std::string>& soundfonts) {
     quiet_fluidsynth();
     settings = new_fluid_settings();
     if (!settings) return false;
@@ -155,22 +128,17 @@ struct State {
     // The player follows the samples we render, not a clock of its own.
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     synth = new_fluid_synth(settings);
-    if (!synth || !load_soundfont(soundfonts)) {
-      if (synth) delete_fluid_synth(synth);
-      synth = nullptr;
-      return false;
-    }
-    return true;
+    return synth && load_soundfont(soundfonts);
   }
 
   // Runs on the audio thread: the roll goes into the stream first, the effect is mixed over it.
   static void render(void* self, Uint8* stream, int len) {
-    auto* s = static_cast<State*>(self);
-    std::lock_guard<std::mutex> guard(s->lock);
-    if (!s->synth || (!s->player && s->tail_frames <= 0)) return;
+    auto* m = static_cast<Music*>(self);
+    std::lock_guard<std::mutex> guard(m->lock);
+    if (!m->player && m->tail_frames <= 0) return;
     const int frames = len / static_cast<int>(kChannels * sizeof(Sint16));
-    fluid_synth_write_s16(s->synth, frames, stream, 0, kChannels, stream, 1, kChannels);
-    if (!s->player) s->tail_frames -= frames;
+    fluid_synth_write_s16(m->synth, frames, stream, 0, kChannels, stream, 1, kChannels);
+    if (!m->player) m->tail_frames -= frames;
   }
 
   // Puts a player at the beginning of the open roll in place of the current one, or none;
@@ -183,7 +151,7 @@ struct State {
       fluid_synth_all_notes_off(synth, -1);
       tail_frames = kTailFrames;
     }
-    if (!fresh || !synth || midi.empty()) return;
+    if (!fresh || midi.empty()) return;
     player = new_fluid_player(synth);
     if (player && fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK) {
       delete_fluid_player(player);
@@ -194,7 +162,15 @@ struct State {
 
 class SdlSoundDevice : public SdlSound {
  public:
-  explicit SdlSoundDevice(std::unique_ptr<State> state) : s_(std::move(state)) {}
+  SdlSoundDevice(std::vector<std::string> soundfonts, AudioSeams seams)
+      : soundfonts_(std::move(soundfonts)), seams_(std::move(seams)) {
+    try_open();
+  }
+  // The platform may have shut SDL down before its devices go: the audio thread is gone then,
+  // and SDL_mixer's requests to the closed device do nothing.
+  ~SdlSoundDevice() override { close_audio(); }
+  SdlSoundDevice(const SdlSoundDevice&) = delete;
+  SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
   void play_effect(std::string_view resource, bool wait) override;
   void music_open(const std::string& path) override;
@@ -203,48 +179,165 @@ class SdlSoundDevice : public SdlSound {
   void music_close() override;
 
   std::string effect_playing() const override;
-  bool has_music() const override { return s_->synth != nullptr; }
+  bool has_music() const override { return music_ != nullptr; }
   bool music_playing() const override {
-    return s_->player && fluid_player_get_status(s_->player) == FLUID_PLAYER_PLAYING;
+    return music_ && music_->player && fluid_player_get_status(music_->player) == FLUID_PLAYER_PLAYING;
   }
-  int music_bpm() const override { return s_->player ? fluid_player_get_bpm(s_->player) : 0; }
-  int music_tick() const override { return s_->player ? fluid_player_get_current_tick(s_->player) : 0; }
+  int music_bpm() const override {
+    return music_ && music_->player ? fluid_player_get_bpm(music_->player) : 0;
+  }
+  int music_tick() const override {
+    return music_ && music_->player ? fluid_player_get_current_tick(music_->player) : 0;
+  }
+  std::uint32_t audio_device() const override { return open_ ? id_.load() : 0; }
 
  private:
-  std::unique_ptr<State> s_;
+  std::uint64_t now() const { return seams_.now_ms ? seams_.now_ms() : SDL_GetTicks64(); }
+  // Whether an audio device is open for a request: one that went away is closed first, and
+  // while none is open one is tried when the last try was long enough ago.
+  bool ready();
+  void try_open();
+  void close_audio();
+  // The effect of that name, loaded once for each device; null when there is no such sound.
+  Mix_Chunk* chunk(std::string_view resource);
+  // Sees SDL's events as they are sent, on whichever thread sends them.
+  static int watch(void* self, SDL_Event* event);
+
+  const std::vector<std::string> soundfonts_;
+  const AudioSeams seams_;
+  bool open_ = false;
+  std::atomic<SDL_AudioDeviceID> id_{0};
+  std::atomic<bool> lost_{false};
+  std::uint64_t next_try_ms_ = 0;
+  bool said_silent_ = false;  // since the last device closed or failed to open
+  bool music_tried_ = false;
+  std::unique_ptr<Music> music_;  // null without a soundfont
+
+  std::map<std::string, Mix_Chunk*> chunks_;
+  bool warned_effect_ = false;
+  bool warned_music_file_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<SdlSound> open_sdl_sound(const std::vector<std::string>& soundfonts) {
+bool open_sdl_audio(std::string& failure) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure = SDL_GetError();
+    return false;
+  }
+  // The stream stays in exactly this format (no changes allowed), which the synthesiser
+  // writes directly.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kFrames, nullptr, 0) != 0) {
+    failure = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<SdlSound> open_sdl_sound(const std::vector<std::string>& soundfonts, AudioSeams seams) {
+  return std::make_unique<SdlSoundDevice>(soundfonts, std::move(seams));
+}
+
+void SdlSoundDevice::try_open() {
   std::string failure;
+  bool opened = false;
+  const std::uint64_t start = now();
   {
     QuietStderr quiet;
-    // The stream stays in exactly this format (no changes allowed), which the synthesiser
-    // writes directly.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      failure = SDL_GetError();
-    } else if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kFrames, nullptr, 0) != 0) {
-      failure = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = seams_.open(failure);
+  }
+  if (!opened) {
+    // A try that is slow to fail (a sound server that does not answer) is made more rarely,
+    // so that the tries never take more than a hundredth of the game's time.
+    const std::uint64_t end = std::max(now(), start);
+    next_try_ms_ = end + std::max(kAudioRetryMs, 100 * (end - start));
+    if (!said_silent_) say("no sound: " + failure);
+    said_silent_ = true;
+    return;
+  }
+  open_ = true;
+  lost_ = false;
+  id_ = opened_output();
+  SDL_AddEventWatch(&SdlSoundDevice::watch, this);
+  Mix_AllocateChannels(1);
+  if (!music_tried_) {
+    music_tried_ = true;
+    music_ = std::make_unique<Music>();
+    if (!music_->open(soundfonts_)) {
+      music_.reset();
+      say("no General MIDI soundfont found (install timgm6mb-soundfont): the drum roll stays silent");
     }
   }
-  if (!failure.empty()) {
-    say("no sound: " + failure);
-    return nullptr;
+  if (music_) Mix_HookMusic(&Music::render, music_.get());
+  if (said_silent_) say("sound is back");
+  said_silent_ = false;
+}
+
+void SdlSoundDevice::close_audio() {
+  if (!open_) return;
+  SDL_DelEventWatch(&SdlSoundDevice::watch, this);
+  Mix_HaltChannel(-1);
+  Mix_HookMusic(nullptr, nullptr);
+  if (music_) {
+    music_->replace_player(false);
+    music_->tail_frames = 0;
   }
-  Mix_AllocateChannels(1);
-  auto state = std::make_unique<State>();
-  if (state->open_music(soundfonts)) {
-    Mix_HookMusic(&State::render, state.get());
-  } else {
-    say("no General MIDI soundfont found (install timgm6mb-soundfont): the drum roll stays silent");
+  for (auto& [name, chunk] : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
   }
-  return std::make_unique<SdlSoundDevice>(std::move(state));
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+  id_ = 0;
+}
+
+int SdlSoundDevice::watch(void* self, SDL_Event* event) {
+  auto* device = static_cast<SdlSoundDevice*>(self);
+  if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture) {
+    const SDL_AudioDeviceID id = device->id_;
+    if (id == 0 || event->adevice.which == id) device->lost_ = true;
+  }
+  return 0;
+}
+
+bool SdlSoundDevice::ready() {
+  // SDL stops a device it lost before it reports it; the state tells even when the report is
+  // turned off.
+  const SDL_AudioDeviceID id = id_;
+  if (open_ && (lost_ || (id != 0 && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED))) {
+    say("the audio device is gone: the game goes on without sound until there is one again");
+    said_silent_ = true;
+    close_audio();
+    next_try_ms_ = now() + kAudioRetryMs;
+  }
+  if (!open_ && now() >= next_try_ms_) try_open();
+  return open_;
+}
+
+Mix_Chunk* SdlSoundDevice::chunk(std::string_view resource) {
+  const std::string name = ascii_lower(resource);
+  auto it = chunks_.find(name);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+  const auto bytes = find_resource(name);
+  if (bytes) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+      c = Mix_LoadWAV_RW(rw, 1);
+  }
+  if (!c && !warned_effect_) {
+    warned_effect_ = true;
+    say("the sound effect \"" + name + "\" cannot be played" +
+        (bytes ? std::string(": ") + Mix_GetError() : ""));
+  }
+  chunks_.emplace(name, c);
+  return c;
 }
 
 void SdlSoundDevice::play_effect(std::string_view resource, bool wait) {
-  Mix_Chunk* c = s_->chunk(resource);
+  if (!ready()) return;
+  Mix_Chunk* c = chunk(resource);
   if (!c) return;
   if (Mix_PlayChannel(kEffectChannel, c, 0) < 0) return;
   if (!wait) return;
@@ -262,60 +355,65 @@ void SdlSoundDevice::play_effect(std::string_view resource, bool wait) {
 
 void SdlSoundDevice::music_open(const std::string& path) {
   music_close();
-  if (!s_->synth) return;
+  if (!ready() || !music_) return;
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) bytes.clear();
   if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd")) {
-    if (!s_->warned_music_file) {
-      s_->warned_music_file = true;
+    if (!warned_music_file_) {
+      warned_music_file_ = true;
       say("the drum roll \"" + path + "\" cannot be read: it stays silent");
     }
     return;
   }
-  s_->midi = std::move(bytes);
-  s_->started = false;
-  s_->replace_player(true);
+  music_->midi = std::move(bytes);
+  music_->started = false;
+  music_->replace_player(true);
 }
 
 void SdlSoundDevice::music_play() {
-  if (!s_->player) return;
-  if (s_->started) {
+  if (!ready() || !music_ || !music_->player) return;
+  if (music_->started) {
     // Once more from the beginning.
-    s_->replace_player(true);
-    if (!s_->player) return;
+    music_->replace_player(true);
+    if (!music_->player) return;
   }
-  s_->started = true;
-  std::lock_guard<std::mutex> guard(s_->lock);
-  fluid_player_play(s_->player);
+  music_->started = true;
+  std::lock_guard<std::mutex> guard(music_->lock);
+  fluid_player_play(music_->player);
 }
 
 void SdlSoundDevice::music_tempo(int bpm) {
-  if (!s_->player || bpm <= 0) return;
-  std::lock_guard<std::mutex> guard(s_->lock);
+  if (!music_ || !music_->player || bpm <= 0) return;
+  std::lock_guard<std::mutex> guard(music_->lock);
 #if FLUIDSYNTH_VERSION_MAJOR > 2 || (FLUIDSYNTH_VERSION_MAJOR == 2 && FLUIDSYNTH_VERSION_MINOR >= 2)
-  fluid_player_set_tempo(s_->player, FLUID_PLAYER_TEMPO_EXTERNAL_BPM, bpm);
+  fluid_player_set_tempo(music_->player, FLUID_PLAYER_TEMPO_EXTERNAL_BPM, bpm);
 #else
-  fluid_player_set_bpm(s_->player, bpm);
+  fluid_player_set_bpm(music_->player, bpm);
 #endif
 }
 
 void SdlSoundDevice::music_close() {
-  if (s_->player) s_->replace_player(false);
+  if (music_ && music_->player) music_->replace_player(false);
 }
 
 std::string SdlSoundDevice::effect_playing() const {
-  if (!Mix_Playing(kEffectChannel)) return {};
+  if (!open_ || !Mix_Playing(kEffectChannel)) return {};
   Mix_Chunk* playing = Mix_GetChunk(kEffectChannel);
-  for (const auto& [name, chunk] : s_->chunks) {
+  for (const auto& [name, chunk] : chunks_) {
     if (chunk == playing) return name;
   }
   return {};
 }
 
-std::unique_ptr<SoundDevice> make_sdl_sound() {
-  if (auto device = open_sdl_sound()) return device;
-  return std::make_unique<SilentSound>();
+bool send_audio_removed(std::uint32_t device, bool capture) {
+  SDL_Event event{};
+  event.adevice.type = SDL_AUDIODEVICEREMOVED;
+  event.adevice.which = device;
+  event.adevice.iscapture = capture ? 1 : 0;
+  return SDL_PushEvent(&event) == 1;
 }
+
+std::unique_ptr<SoundDevice> make_sdl_sound() { return open_sdl_sound(); }
 
 }  // namespace trombix
