@@ -402,7 +402,7 @@ void TForm1::layout() {
   version.color = rgb(96, 198, 0);
   higcanvas_.font = version;
   higcanvas_.set_text_background(std::nullopt);
-  higcanvas_.text_out(pb1.left() - 22, pb1.bottom(), "ZEM-Software   V 1.4");
+  higcanvas_.text_out(pb1.left() - 22, pb1.bottom(), "ZEM-Software   V " TROMBIX_VERSION);
   hig.picture_changed();
 
   Image6.set_picture(regi.picture());
