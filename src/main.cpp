@@ -1,11 +1,14 @@
-// TROMBIX: the program's entry. Keeps to one running copy, creates the machine and its
-// companion windows and runs the event loop until the machine closes.
+// TROMBIX: the program's entry. Reads the command line, keeps to one running copy, creates
+// the machine and its companion windows and runs the event loop until the machine closes.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/options.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
 #include "sdl/sdl_platform.h"
@@ -20,8 +23,14 @@ namespace {
 constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
 }
 
-int main() {
+int main(int argc, char** argv) {
   using namespace trombix;
+  // Before anything else: help and the version need neither a display nor the running copy.
+  const CommandLine command =
+      read_command_line(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TROMBIX_SCALE"));
+  std::fputs(command.out.c_str(), stdout);
+  std::fputs(command.err.c_str(), stderr);
+  if (command.exit_status) return *command.exit_status;
   // Amounts are written with the user's thousands separator.
   std::setlocale(LC_ALL, "");
   // A second copy asks the first one to come to the front and ends without a window.
