@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
-    SdlPlatform platform;
+    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
     EventLoop loop(platform);
     TForm1 form1(loop);
     PosixFileSystem files;

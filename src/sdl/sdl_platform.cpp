@@ -20,18 +20,46 @@ SDL_Surface* load_surface(std::string_view resource) {
   return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
+// The screen position of the window's client origin.
+Point screen_position(SDL_Window* window) {
+  Point p;
+  if (!x11::window_position(window, p.x, p.y)) SDL_GetWindowPosition(window, &p.x, &p.y);
+  return p;
+}
+
+// The surface with every pixel as a block of factor x factor; null when SDL refuses.
+SDL_Surface* enlarged(SDL_Surface* picture, int factor) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  SDL_Surface* big =
+      SDL_CreateRGBSurfaceWithFormat(0, argb->w * factor, argb->h * factor, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (big) {
+    SDL_LockSurface(argb);
+    SDL_LockSurface(big);
+    replicate_pixels(static_cast<const std::uint8_t*>(argb->pixels), argb->pitch, argb->w, argb->h, 4, factor,
+                     static_cast<std::uint8_t*>(big->pixels), big->pitch);
+    SDL_UnlockSurface(big);
+    SDL_UnlockSurface(argb);
+  }
+  SDL_FreeSurface(argb);
+  return big;
+}
+
 class SdlWindow : public PlatformWindow {
  public:
   SdlWindow(SdlPlatform& platform, const WindowOptions& options) : platform_(platform) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (options.utility) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
-    const int x = options.position ? options.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = options.position ? options.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.size.width, options.size.height, flags);
+    const ScreenScale scale = platform_.screen_scale();
+    Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    if (options.position) at = scale.to_screen_position(*options.position);
+    const Point size = scale.to_screen(Point{options.size.width, options.size.height});
+    window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (!window_) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
     size_ = options.size;
     // Before the window's first key reaches SDL's event pump.
     x11::latin1_key_lookup(window_);
+    platform_.window_created(window_);
     set_x11_name(options.title);
     if (!options.utility) set_icon("trombix");
     // Kept above the window it belongs to, and minimised with it.
@@ -41,6 +69,7 @@ class SdlWindow : public PlatformWindow {
     }
   }
   ~SdlWindow() override {
+    platform_.forget_window(window_);
     if (window_) SDL_DestroyWindow(window_);
   }
 
@@ -52,7 +81,8 @@ class SdlWindow : public PlatformWindow {
   std::string title() const override { return SDL_GetWindowTitle(window_); }
   void set_size(Size size) override {
     size_ = size;
-    SDL_SetWindowSize(window_, size.width, size.height);
+    const int factor = platform_.scale_factor();
+    SDL_SetWindowSize(window_, size.width * factor, size.height * factor);
   }
   Size size() const override { return size_; }
   // A hidden window keeps its place and takes it when it is shown: window managers place
@@ -67,9 +97,7 @@ class SdlWindow : public PlatformWindow {
   }
   Point position() const override {
     if (!visible() && placed_) return *placed_;
-    Point p;
-    if (!x11::window_position(window_, p.x, p.y)) SDL_GetWindowPosition(window_, &p.x, &p.y);
-    return p;
+    return platform_.screen_scale().from_screen_position(screen_position(window_));
   }
   void show() override {
     SDL_ShowWindow(window_);
@@ -98,8 +126,14 @@ class SdlWindow : public PlatformWindow {
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_Rect r{area.left, area.top, area.width(), area.height()};
-    SDL_Rect dst = r;
-    SDL_BlitSurface(source, &r, target, &dst);
+    const int factor = platform_.scale_factor();
+    if (factor == 1) {
+      SDL_Rect dst = r;
+      SDL_BlitSurface(source, &r, target, &dst);
+    } else {
+      present_enlarged(source, r, target, factor);
+      r = SDL_Rect{r.x * factor, r.y * factor, r.w * factor, r.h * factor};
+    }
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
@@ -115,21 +149,24 @@ class SdlWindow : public PlatformWindow {
   }
 
   // SDL builds the confinement of pointer barriers at its own idea of the window's place, and
-  // the X server refuses a barrier left of or above the screen: the rectangle is brought to
-  // the screen's part of it, which is all the pointer can reach anyway. Nothing of it on the
-  // screen confines nothing.
+  // the X server refuses a barrier left of or above the screen: the rectangle, in the window's
+  // screen pixels, is brought to the screen's part of it, which is all the pointer can reach
+  // anyway. Nothing of it on the screen confines nothing.
   void confine_pointer(std::optional<Rect> client_rect) override {
     std::optional<Rect> on_screen;
     if (client_rect) {
+      const ScreenScale scale = platform_.screen_scale();
+      const Rect wanted{scale.to_screen(client_rect->left), scale.to_screen(client_rect->top),
+                        scale.to_screen(client_rect->right), scale.to_screen(client_rect->bottom)};
       sync_sdl_position();
       Point at;
       SDL_GetWindowPosition(window_, &at.x, &at.y);
       Size screen;
       if (x11::screen_size(window_, screen.width, screen.height)) {
-        const Rect r = client_rect->intersect(Rect::from_size(-at.x, -at.y, screen.width, screen.height));
+        const Rect r = wanted.intersect(Rect::from_size(-at.x, -at.y, screen.width, screen.height));
         if (!r.empty()) on_screen = r;
       } else {
-        on_screen = client_rect;
+        on_screen = wanted;
       }
     }
     if (on_screen) {
@@ -151,9 +188,13 @@ class SdlWindow : public PlatformWindow {
   // ordinary press, and the toolkit moves the window itself.
   static SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* area, void* data) {
     auto* self = static_cast<SdlWindow*>(data);
-    if (!self->move_test_ || !self->move_test_(Point{area->x, area->y})) return SDL_HITTEST_NORMAL;
+    const Point client = self->platform_.screen_scale().from_screen(Point{area->x, area->y});
+    if (!self->move_test_ || !self->move_test_(client)) return SDL_HITTEST_NORMAL;
     if (!x11::wm_moves_windows(self->window_)) return SDL_HITTEST_NORMAL;
     self->sync_sdl_position();
+    // The window manager moves this one by the pointer's steps, which the factor need not
+    // divide: the others follow it exactly.
+    self->platform_.set_anchor(self->window_);
     return SDL_HITTEST_DRAGGABLE;
   }
 
@@ -169,8 +210,35 @@ class SdlWindow : public PlatformWindow {
   }
 
   // Without waiting for the window manager's answer, which SDL_SetWindowPosition does.
-  void move_to(Point screen) {
+  void move_to(Point position) {
+    const Point screen = platform_.screen_scale().to_screen_position(position);
     if (!x11::move_window(window_, screen.x, screen.y)) SDL_SetWindowPosition(window_, screen.x, screen.y);
+  }
+
+  // The area of the back buffer in the window, every pixel as a block of factor x factor.
+  static void present_enlarged(SDL_Surface* source, const SDL_Rect& area, SDL_Surface* target, int factor) {
+    // First in the window's own pixel format, then enlarged into it.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, target->format->BitsPerPixel,
+                                                       target->format->format);
+    if (!part) return;
+    SDL_Rect from = area;
+    SDL_Rect to{0, 0, area.w, area.h};
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(source, &from, part, &to) == 0) {
+      const Rect window = Rect::from_size(0, 0, target->w, target->h);
+      const Rect wanted = Rect::from_size(area.x * factor, area.y * factor, area.w * factor, area.h * factor);
+      if (window.intersect(wanted) == wanted) {
+        SDL_LockSurface(part);
+        SDL_LockSurface(target);
+        const int bpp = target->format->BytesPerPixel;
+        auto* pixels = static_cast<std::uint8_t*>(target->pixels);
+        replicate_pixels(static_cast<const std::uint8_t*>(part->pixels), part->pitch, area.w, area.h, bpp,
+                         factor, pixels + wanted.top * target->pitch + wanted.left * bpp, target->pitch);
+        SDL_UnlockSurface(target);
+        SDL_UnlockSurface(part);
+      }
+    }
+    SDL_FreeSurface(part);
   }
 
   // The program's icon for the taskbar and the window manager; none when it is missing.
@@ -217,7 +285,9 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
+
+SdlPlatform::SdlPlatform(const Scaling& scaling) {
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -234,6 +304,11 @@ SdlPlatform::SdlPlatform() {
   // logged, not the end of the game.
   x11::survive_errors();
   SDL_EnableScreenSaver();
+  // The windows open centred on the first monitor: it is the one they must fit.
+  SDL_Rect monitor{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &monitor) != 0) SDL_GetDisplayBounds(0, &monitor);
+  factor_ = choose_scale(scaling.asked, scaling.asked ? std::nullopt : x11::desktop_dpi(),
+                         Size{monitor.w, monitor.h}, scaling.content);
   // Sound only once there is a display to play for.
   sound_ = make_sdl_sound();
 }
@@ -266,14 +341,14 @@ bool SdlPlatform::poll_event(Event& out) {
       case SDL_MOUSEMOTION:
         out.type = EventType::PointerMove;
         out.window = e.motion.windowID;
-        out.pos = Point{e.motion.x, e.motion.y};
+        out.pos = screen_scale().from_screen(Point{e.motion.x, e.motion.y});
         out.left_held = (e.motion.state & SDL_BUTTON_LMASK) != 0;
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::PointerDown : EventType::PointerUp;
         out.window = e.button.windowID;
-        out.pos = Point{e.button.x, e.button.y};
+        out.pos = screen_scale().from_screen(Point{e.button.x, e.button.y});
         out.button = to_button(e.button.button);
         if (out.button == MouseButton::None) continue;
         out.left_held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
@@ -296,7 +371,7 @@ bool SdlPlatform::poll_event(Event& out) {
           case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequest; return true;
           case SDL_WINDOWEVENT_MOVED:
             out.type = EventType::WindowMoved;
-            out.pos = Point{e.window.data1, e.window.data2};
+            out.pos = screen_scale().from_screen_position(Point{e.window.data1, e.window.data2});
             return true;
           case SDL_WINDOWEVENT_HIT_TEST: out.type = EventType::MoveStarted; return true;
           case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::WindowMinimized; return true;
@@ -333,7 +408,27 @@ std::unique_ptr<PlatformWindow> SdlPlatform::create_window(const WindowOptions& 
 Rect SdlPlatform::screen_bounds() {
   SDL_Rect r{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
-  return Rect::from_size(r.x, r.y, r.w, r.h);
+  return screen_scale().from_screen_area(Rect::from_size(r.x, r.y, r.w, r.h));
+}
+
+ScreenScale SdlPlatform::screen_scale() {
+  if (factor_ == 1) return ScreenScale{};
+  if (anchor_) {
+    const Point at = screen_position(anchor_);
+    origin_ = Point{screen_remainder(at.x, factor_), screen_remainder(at.y, factor_)};
+  }
+  return ScreenScale{factor_, origin_};
+}
+
+void SdlPlatform::window_created(SDL_Window* window) {
+  if (!anchor_) anchor_ = window;
+}
+
+void SdlPlatform::set_anchor(SDL_Window* window) { anchor_ = window; }
+
+void SdlPlatform::forget_window(SDL_Window* window) {
+  // The origin stays where the anchor left it until another window takes its place.
+  if (anchor_ == window) anchor_ = nullptr;
 }
 
 namespace {
@@ -354,10 +449,13 @@ Point SdlPlatform::pointer_position() {
   Point p;
   bool left = false;
   if (!x11::query_pointer(some_window(), p.x, p.y, left)) SDL_GetGlobalMouseState(&p.x, &p.y);
-  return p;
+  return screen_scale().from_screen_position(p);
 }
 
-void SdlPlatform::warp_pointer(Point screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+void SdlPlatform::warp_pointer(Point position) {
+  const Point screen = screen_scale().to_screen_position(position);
+  SDL_WarpMouseGlobal(screen.x, screen.y);
+}
 
 bool SdlPlatform::left_button_held() {
   Point p;
@@ -369,7 +467,14 @@ bool SdlPlatform::left_button_held() {
 CursorId SdlPlatform::create_cursor(std::string_view resource, Point hot_spot) {
   SDL_Surface* picture = load_surface(resource);
   if (!picture) return kNoCursor;
-  SDL_Cursor* c = SDL_CreateColorCursor(picture, hot_spot.x, hot_spot.y);
+  if (factor_ > 1) {
+    SDL_Surface* big = enlarged(picture, factor_);
+    SDL_FreeSurface(picture);
+    if (!big) return kNoCursor;
+    picture = big;
+  }
+  // The hot spot is the first screen pixel of its block.
+  SDL_Cursor* c = SDL_CreateColorCursor(picture, hot_spot.x * factor_, hot_spot.y * factor_);
   SDL_FreeSurface(picture);
   if (!c) return kNoCursor;
   cursors_.push_back(c);

@@ -5,21 +5,36 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sdl/scale.h"
 #include "services/runtime_dir.h"
 
 struct SDL_Cursor;
+struct SDL_Window;
 
 namespace trombix {
 
 // The platform on SDL2's x11 video driver. Construction fails with DisplayError when no
 // display can be opened.
+//
+// The windows can be drawn larger on screens of many pixels, each pixel of the program as a
+// block of factor x factor pixels. The program above this backend knows nothing of it: it
+// keeps working in its own pixels, and this backend converts sizes, positions, the pointer,
+// the pointer shapes and what is presented.
 class SdlPlatform : public Platform {
  public:
   struct DisplayError : std::runtime_error {
     using std::runtime_error::runtime_error;
   };
+  // How large to draw: the factor asked for, if any, and the client size of the largest
+  // window, which must fit the monitor at the factor chosen (see choose_scale).
+  struct Scaling {
+    std::optional<int> asked;
+    Size content;
+  };
 
+  // At the factor 1.
   SdlPlatform();
+  explicit SdlPlatform(const Scaling& scaling);
   ~SdlPlatform() override;
 
   std::uint64_t ticks_ms() override;
@@ -43,7 +58,22 @@ class SdlPlatform : public Platform {
 
   SDL_Cursor* cursor(CursorId id) const;
 
+  int scale_factor() const { return factor_; }
+  // The conversion between the program's coordinates and the screen's now: the anchor
+  // window's place on the screen fixes the origin.
+  ScreenScale screen_scale();
+  // The window that the program's screen positions are exact for: the first one, and then
+  // each that the window manager or the player moves. The others are placed by the program
+  // relative to it, so their distances to it are exact multiples of the factor.
+  void set_anchor(SDL_Window* window);
+  // A window was created (the first becomes the anchor), or goes away.
+  void window_created(SDL_Window* window);
+  void forget_window(SDL_Window* window);
+
  private:
+  int factor_ = 1;
+  SDL_Window* anchor_ = nullptr;
+  Point origin_;
   std::vector<SDL_Cursor*> cursors_;
   std::unique_ptr<SoundDevice> sound_;
 };

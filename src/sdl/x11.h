@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -79,5 +80,13 @@ namespace trombix::x11 {
 // reads past. The input method's own lookup of key presses, which the name box's text comes
 // from, is not affected: it asks for Latin-1 itself.
 void latin1_key_lookup(SDL_Window* window);
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// The desktop's Xft.dpi resource, from the resources the desktop loaded into the display
+// (xrdb); empty when there is none or it is no positive number. Opens a connection of its own.
+std::optional<double> desktop_dpi();
 
 }  // namespace trombix::x11

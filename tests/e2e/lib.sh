@@ -37,12 +37,13 @@ wait_exit() {
   return 1
 }
 
-# Starts the game ($1) in a home folder of its own and waits for its main window. Sets home, pid
-# (killed and cleaned up at exit), id (the window) and X, Y, WIDTH, HEIGHT (its geometry).
+# Starts the game ($1, with the options that follow) in a home folder of its own and waits for
+# its main window. Sets home, pid (killed and cleaned up at exit), id (the window) and X, Y,
+# WIDTH, HEIGHT (its geometry).
 start_game() {
   home=$(mktemp -d)
   trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"; stop_own_display' EXIT
-  HOME=$home XDG_DATA_HOME=$home/data "$1" 2>"$home/stderr" &
+  HOME=$home XDG_DATA_HOME=$home/data "$@" 2>"$home/stderr" &
   pid=$!
   id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
   # Mapped is not yet placed and painted: give the window manager and the program a moment.
@@ -51,11 +52,12 @@ start_game() {
 }
 
 # Runs the rest of the script on an X server of its own with the window manager $1: openbox,
-# xfwm4 or none. Sets DISPLAY; the server and the window manager stop at exit.
+# xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given). Sets DISPLAY; the server
+# and the window manager stop at exit.
 own_display() {
-  local wm=$1 file
+  local wm=$1 screen=${2:-1280x1024} file
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   own_xvfb=$!
   for _ in $(seq 1 100); do [ -s "$file" ] && break; sleep 0.1; done
   export DISPLAY=":$(tr -d '[:space:]' <"$file")"

@@ -6,6 +6,9 @@
 //                                      pixel as the machine draws it (in the locale of the
 //                                      environment, which the caller pins)
 //   e2e_look live-stops SHOT.ppm       every stop button shows the live button picture
+//   e2e_look bet FIELD CELL SHOT.ppm   prediction field FIELD (1 to 3) shows the bet of the
+//                                      fruit in palette cell CELL (1 to 4) of the start, and
+//                                      the other fields stand empty
 //
 // Exits 0 when the screenshot shows it, 1 with a message on stderr when not (and, for the
 // display, writes what it should have shown beside the screenshot as SHOT.expected.ppm), 2 on
@@ -148,6 +151,42 @@ int check_live_stops(test::MachineDriver& d, const Bitmap& shot) {
   return bad == 0 ? 0 : 1;
 }
 
+// The fruit of the palette's cell dragged onto the field as a player does, headless; then each
+// field of the screenshot must look as that machine's.
+int check_bet(test::MachineDriver& d, int field, int cell, const Bitmap& shot) {
+  TForm1& f = d.f();
+  d.press(f.pb1, Point{80, 120 * (cell - 1) + 60});
+  d.settle();
+  const Image& target = f.feld(field - 1);
+  const Point at{target.left() + 2 + f.m.grab.x, target.top() + 2 + f.m.grab.y};
+  d.platform.move(f.id(), at);
+  d.settle();
+  d.platform.release(f.id(), at);
+  d.settle();
+  if (f.m.fieldbet[field - 1] == 0) {
+    std::cerr << "e2e_look: the headless drop placed no bet\n";
+    return 2;
+  }
+  const Bitmap& window = d.platform.window(f.id())->screen();
+  int bad = 0;
+  for (int k = 0; k < kReels; ++k) {
+    std::string first;
+    const int n = differing(shot, window, f.feld(k).bounds(), first);
+    if (n == 0) continue;
+    std::cerr << "field " << k + 1 << (k == field - 1 ? " does not show the bet" : " is not empty") << ": "
+              << n << " pixels differ (first " << first << ")\n";
+    ++bad;
+  }
+  return bad == 0 ? 0 : 1;
+}
+
+// A whole number from low to high, or 0.
+int number(const char* text, int low, int high) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && n >= low && n <= high ? static_cast<int>(n) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,8 +195,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const std::string mode = argc > 1 ? argv[1] : "";
   const bool display = mode == "display" && argc == 4;
-  if (!display && !(mode == "live-stops" && argc == 3)) {
-    std::cerr << "usage: e2e_look display AMOUNT SHOT.ppm | e2e_look live-stops SHOT.ppm\n";
+  const bool bet = mode == "bet" && argc == 5;
+  if (!display && !bet && !(mode == "live-stops" && argc == 3)) {
+    std::cerr << "usage: e2e_look display AMOUNT SHOT.ppm | e2e_look live-stops SHOT.ppm | "
+                 "e2e_look bet FIELD CELL SHOT.ppm\n";
     return 2;
   }
   const std::string shot_path = argv[argc - 1];
@@ -181,6 +222,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     return check_display(d, static_cast<std::int32_t>(amount), shot_path, *shot);
+  }
+  if (bet) {
+    const int field = number(argv[2], 1, kReels);
+    const int cell = number(argv[3], 1, 4);
+    if (!field || !cell) {
+      std::cerr << "e2e_look: no field " << argv[2] << " or no palette cell " << argv[3] << "\n";
+      return 2;
+    }
+    return check_bet(d, field, cell, *shot);
   }
   return check_live_stops(d, *shot);
 }

@@ -1,0 +1,58 @@
+#include "sdl/scale.h"
+
+#include <cstring>
+
+namespace trombix {
+
+int choose_scale(std::optional<int> asked, std::optional<double> dpi, Size monitor, Size content) {
+  int factor = 1;
+  if (asked) {
+    factor = *asked;
+  } else if (dpi) {
+    factor = *dpi >= 288 ? 3 : *dpi >= 192 ? 2 : 1;
+  } else {
+    // The largest factor that leaves the desktop its room; at least 1.
+    for (int n = 2; n <= 4; ++n) {
+      if (content.width * n * 10 <= monitor.width * 6 && content.height * n * 10 <= monitor.height * 7) {
+        factor = n;
+      }
+    }
+  }
+  while (factor > 1 && (content.width * factor > monitor.width || content.height * factor > monitor.height)) {
+    --factor;
+  }
+  return factor < 1 ? 1 : factor;
+}
+
+Rect ScreenScale::from_screen_area(const Rect& r) const {
+  // The first program pixel that starts at or after the area's left edge, the last that ends
+  // at or before its right one.
+  const int left = -floor_div(origin.x - r.left, factor);
+  const int top = -floor_div(origin.y - r.top, factor);
+  const int right = floor_div(r.right - origin.x, factor);
+  const int bottom = floor_div(r.bottom - origin.y, factor);
+  return Rect{left, top, right < left ? left : right, bottom < top ? top : bottom};
+}
+
+int screen_remainder(int v, int factor) {
+  const int r = v % factor;
+  return r < 0 ? r + factor : r;
+}
+
+void replicate_pixels(const std::uint8_t* src, int src_pitch, int width, int height, int bytes_per_pixel,
+                      int factor, std::uint8_t* dst, int dst_pitch) {
+  const std::size_t bpp = static_cast<std::size_t>(bytes_per_pixel);
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * bpp * static_cast<std::size_t>(factor);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * src_pitch;
+    std::uint8_t* first = dst + static_cast<std::ptrdiff_t>(y) * factor * dst_pitch;
+    std::uint8_t* out = first;
+    for (int x = 0; x < width; ++x, in += bpp) {
+      for (int k = 0; k < factor; ++k, out += bpp) std::memcpy(out, in, bpp);
+    }
+    for (int k = 1; k < factor; ++k)
+      std::memcpy(first + static_cast<std::ptrdiff_t>(k) * dst_pitch, first, row_bytes);
+  }
+}
+
+}  // namespace trombix
