@@ -64,7 +64,7 @@ constexpr const char* kEntry = "00:00:30 Neu";
 class FileFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SettingsFile(files).schreiben(old));
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(old));
     old_bytes = on_disk(path);
     new_bytes = written_over(old_bytes);
     new_list = old.liste;
@@ -77,12 +77,12 @@ class FileFaultsTest : public ::testing::Test {
   // wrong, found on a copy of the folder.
   static std::string written_over(const std::optional<std::string>& start) {
     FaultyFiles twin;
-    const std::string twin_path = SettingsFile(twin).inipath();
+    const std::string twin_path = SettingsFile(twin, twin.shared_folder()).inipath();
     EXPECT_FALSE(twin.make_folders(fs::path(twin_path).parent_path()));
     if (start) {
       EXPECT_FALSE(twin.replace_file(twin_path, *start, Marks::read_only));
     }
-    EXPECT_TRUE(SettingsFile(twin).add_entry(kEntry, false));
+    EXPECT_TRUE(SettingsFile(twin, twin.shared_folder()).add_entry(kEntry, false));
     return on_disk(twin_path);
   }
 
@@ -96,7 +96,7 @@ class FileFaultsTest : public ::testing::Test {
   }
 
   FaultyFiles files;
-  std::string path = SettingsFile(files).inipath();
+  std::string path = SettingsFile(files, files.shared_folder()).inipath();
   std::string folder = fs::path(path).parent_path();
   Settings old = full_list();
   std::string old_bytes;
@@ -158,7 +158,7 @@ TEST_F(FileFaultsTest, ADiskFullAtAnyByteLeavesTheOldFileWholeAndTheWriteRefused
                                  : fault.shows == Shows::fsync ? "fsync"
                                                                : "close");
       files.set_replace_calls(disk_full_after(fault.room, fault.shows));
-      SettingsFile file(files);
+      SettingsFile file(files, files.shared_folder());
       EXPECT_FALSE(file.add_entry(kEntry, false)) << label;
       // The replace itself says why, not what cleaning up after it met.
       EXPECT_EQ(PosixFileSystem(disk_full_after(fault.room, fault.shows))
@@ -178,7 +178,7 @@ TEST_F(FileFaultsTest, ADiskFullAtAnyByteLeavesTheOldFileWholeAndTheWriteRefused
     // With room for every byte the same write goes through: the faults above covered every
     // byte of it.
     files.set_replace_calls(disk_full_after(written.size(), Shows::write));
-    ASSERT_TRUE(SettingsFile(files).add_entry(kEntry, false)) << first_write;
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).add_entry(kEntry, false)) << first_write;
     EXPECT_EQ(on_disk(path), written) << first_write;
     expect_clean_folder("the write that went through");
     restore();
@@ -241,9 +241,9 @@ TEST_F(FileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndTheNextWriteClea
   std::vector<std::string> steps;
   {
     FaultyFiles twin;
-    ASSERT_TRUE(SettingsFile(twin).schreiben(old));
+    ASSERT_TRUE(SettingsFile(twin, twin.shared_folder()).schreiben(old));
     twin.set_replace_calls(stepwise([&](const char* step) { steps.emplace_back(step); }));
-    ASSERT_TRUE(SettingsFile(twin).add_entry(kEntry, false));
+    ASSERT_TRUE(SettingsFile(twin, twin.shared_folder()).add_entry(kEntry, false));
   }
   const auto rename = std::ranges::find(steps, "rename");
   ASSERT_NE(rename, steps.end());
@@ -261,7 +261,7 @@ TEST_F(FileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndTheNextWriteClea
       files.set_replace_calls(stepwise([&](const char*) {
         if (step++ == k) raise(SIGKILL);
       }));
-      _exit(SettingsFile(files).add_entry(kEntry, false) ? 0 : 1);
+      _exit(SettingsFile(files, files.shared_folder()).add_entry(kEntry, false) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -276,17 +276,18 @@ TEST_F(FileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndTheNextWriteClea
     const bool renamed = k > renamed_after;
     ASSERT_EQ(on_disk(path), renamed ? new_bytes : old_bytes) << label;
     EXPECT_EQ(mode_of(path), 0444u) << label;
-    EXPECT_EQ(SettingsFile(files).lesen().liste, renamed ? new_list : old.liste) << label;
+    EXPECT_EQ(SettingsFile(files, files.shared_folder()).lesen().liste, renamed ? new_list : old.liste)
+        << label;
     const std::size_t left_beside = k == 0 || renamed ? 0 : 1;
     EXPECT_EQ(folder_listing(folder).size(), 2 + left_beside) << label;
 
     // The next write finds the list as the kill left it and removes what it left beside it.
-    const auto next = SettingsFile(files).add_entry("00:00:20 Danach", true);
+    const auto next = SettingsFile(files, files.shared_folder()).add_entry("00:00:20 Danach", true);
     ASSERT_TRUE(next) << label;
     expect_clean_folder(label);
     EXPECT_EQ(next->settings.liste[0], "00:00:20 Danach") << label;
     EXPECT_EQ(next->settings.liste[1], renamed ? kEntry : old.liste[0]) << label;
-    EXPECT_EQ(SettingsFile(files).lesen().liste, next->settings.liste) << label;
+    EXPECT_EQ(SettingsFile(files, files.shared_folder()).lesen().liste, next->settings.liste) << label;
     restore();
   }
 }

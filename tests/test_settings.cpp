@@ -235,7 +235,7 @@ class SettingsTest : public ::testing::Test {
   FaultyFiles files;
   std::string path = files.home() + "/.local/share/trombix/trombix.ini";
 
-  Settings reread() { return SettingsFile(files).lesen(); }
+  Settings reread() { return SettingsFile(files, files.shared_folder()).lesen(); }
 };
 
 TEST_F(SettingsTest, NoFileGivesTenEmptyRowsAndSoundOn) {
@@ -281,7 +281,7 @@ TEST_F(SettingsTest, SoundValue) {
 }
 
 TEST_F(SettingsTest, SoundToggleWithoutFileWritesOnlySetupAndAListWriteAddsListe) {
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   ASSERT_TRUE(file.tonsp(false));
   EXPECT_EQ(on_disk(path), "[setup]\nton=0\n");
 
@@ -311,14 +311,14 @@ TEST_F(SettingsTest, SoundToggleLeavesAHandEditedFileAsItWas) {
       "[other]\n"
       "x=y\n";
   put(path, before);
-  ASSERT_TRUE(SettingsFile(files).tonsp(false));
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(false));
   std::string after = before;
   after.replace(after.find("ton=1"), 5, "ton=0");
   EXPECT_EQ(on_disk(path), after);
 }
 
 TEST_F(SettingsTest, WriteMarksTheFileAndAFurtherWriteStillSucceeds) {
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   Settings settings;
   settings.liste[0] = "00:30:00 First";
   ASSERT_TRUE(file.schreiben(settings));
@@ -332,7 +332,7 @@ TEST_F(SettingsTest, WriteMarksTheFileAndAFurtherWriteStillSucceeds) {
 
 TEST_F(SettingsTest, TheFileIsMarkedEvenWhenTheProgramEndsRightAfterTheWrite) {
   files.end_before_marks(true);
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   const std::function<bool()> writes[] = {
       [&] { return file.tonsp(false); },
       [&] { return file.schreiben(Settings{}); },
@@ -359,7 +359,7 @@ TEST_F(SettingsTest, NamesSurviveAWriteAndARead) {
       "00:09:00 =;#[x]\nP1=pasted",
       "00:10:00 \\\" ",
   };
-  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(settings));
   EXPECT_EQ(reread().liste, settings.liste);
 }
 
@@ -367,7 +367,7 @@ TEST_F(SettingsTest, TwentyTwoCharacterNameMakesAThirtyOneCharacterValue) {
   Settings settings;
   settings.liste[0] = "00:10:00 Abcdefghijklmnopqrstuv";
   settings.liste[1] = "00:10:00  bcdefghijklmnopqrstu ";
-  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(settings));
   const Settings back = reread();
   EXPECT_EQ(back.liste[0].size(), 31u);
   EXPECT_EQ(back.liste[1], settings.liste[1]);
@@ -383,7 +383,7 @@ TEST_F(SettingsTest, SectionsInEitherOrderAndAnyCase) {
     EXPECT_FALSE(settings.soundon) << text;
 
     settings.liste[3] = "00:04:00 Emil";
-    ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(settings));
     const std::string written = on_disk(path);
     EXPECT_EQ(std::ranges::count(written, '['), 2) << "no section added twice: " << written;
     EXPECT_EQ(written.find('\r'), std::string::npos);
@@ -398,6 +398,9 @@ TEST_F(SettingsTest, AnyAsciiWhiteSpaceAroundLinesIsIgnored) {
       "\f[liste]\nP2=00:02:00 Dora\n\f[setup]\nton=0\n",  // a page break before a section
       "[liste]\n\vP2=00:02:00 Dora\n[setup]\n\v\fton=0\n",
       "\t[ liste\v]\f\nP2\v=\f00:02:00 Dora\v\n[setup]\nton\f=\v0\r\r\n",
+      // Byte order marks as editors put them at the start, once or (saved twice) more.
+      "\xEF\xBB\xBF[liste]\nP2=00:02:00 Dora\n[setup]\nton=0\n",
+      "\xEF\xBB\xBF\xEF\xBB\xBF[liste]\nP2=00:02:00 Dora\n[setup]\nton=0\n",
   };
   for (const char* file : cases) {
     put(path, file);
@@ -405,7 +408,7 @@ TEST_F(SettingsTest, AnyAsciiWhiteSpaceAroundLinesIsIgnored) {
     EXPECT_EQ(settings.liste[2], "00:02:00 Dora") << testing::PrintToString(file);
     EXPECT_FALSE(settings.soundon) << testing::PrintToString(file);
     // A write finds the sections and keys that are there instead of adding them again.
-    ASSERT_TRUE(SettingsFile(files).tonsp(true));
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(true));
     const std::string written = on_disk(path);
     EXPECT_EQ(std::ranges::count(written, '['), 2) << testing::PrintToString(written);
     EXPECT_EQ(reread().liste[2], "00:02:00 Dora") << testing::PrintToString(written);
@@ -416,7 +419,7 @@ TEST_F(SettingsTest, AnyAsciiWhiteSpaceAroundLinesIsIgnored) {
 TEST_F(SettingsTest, RefusedWriteKeepsTheOldFileAndReportsThePath) {
   const std::string before = "[liste]\nP0=00:09:00 Old\n[setup]\nton=1\n";
   put(path, before);
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   files.refuse_writes(true);
   Settings settings;
   settings.liste[0] = "00:08:00 New";
@@ -430,7 +433,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
   const std::string before = "[liste]\nP0=00:09:00 Old\n";
   put(path, before);
   files.refuse_reads(true);
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   EXPECT_EQ(file.lesen().liste[0], "00:00:00 ZEM-Software");
   EXPECT_FALSE(file.tonsp(false));
   EXPECT_EQ(on_disk(path), before);
@@ -438,7 +441,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
 
 TEST_F(SettingsTest, FolderThatCannotBeMadeFailsTheWrite) {
   files.refuse_folders(true);
-  SettingsFile file(files);
+  SettingsFile file(files, files.shared_folder());
   EXPECT_FALSE(file.tonsp(true));
   EXPECT_FALSE(fs::exists(path));
 }
@@ -538,7 +541,7 @@ TEST_F(SettingsTest, InThePlayersOwnFolderLinksAreFollowed) {
     const Settings read = reread();
     EXPECT_EQ(read.liste[0], "00:03:00 Mine") << hard;
     EXPECT_FALSE(read.soundon) << hard;
-    ASSERT_TRUE(SettingsFile(files).tonsp(true));
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(true));
     EXPECT_NE(on_disk(path).find("; my own notes\n"), std::string::npos) << hard;
     EXPECT_EQ(reread().liste[0], "00:03:00 Mine") << hard;
   }
@@ -723,7 +726,7 @@ TEST_F(SettingsTest, AnOversizedFileReadsAsNoFileAndTheNextWriteReplacesIt) {
     const Settings settings = reread();
     EXPECT_TRUE(settings.soundon) << size;
     EXPECT_EQ(settings.liste[0], "00:00:00 ZEM-Software") << size;
-    ASSERT_TRUE(SettingsFile(files).tonsp(false)) << size;
+    ASSERT_TRUE(SettingsFile(files, files.shared_folder()).tonsp(false)) << size;
     const std::string written = on_disk(path);
     EXPECT_TRUE(written == "[setup]\nton=0\n") << size << ": " << written.size() << " bytes written";
   }
@@ -755,7 +758,7 @@ TEST_F(SettingsTest, AnEntryThatIsNoUtf8IsReadAsWindows1252AndKept) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(settings.liste[i], cases[i].shown) << i;
 
   // The next write keeps the names, now as UTF-8.
-  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(settings));
   EXPECT_NE(on_disk(path).find("\nP0=00:01:00 Jürgen\n"), std::string::npos);
   EXPECT_EQ(reread().liste, settings.liste);
 }
@@ -779,7 +782,7 @@ TEST_F(SettingsTest, GarbageReadsWithDefaults) {
 
   settings.liste[2] = "00:00:03 Fixed";
   settings.soundon = false;
-  ASSERT_TRUE(SettingsFile(files).schreiben(settings));
+  ASSERT_TRUE(SettingsFile(files, files.shared_folder()).schreiben(settings));
   const Settings back = reread();
   EXPECT_EQ(back.liste, settings.liste);
   EXPECT_FALSE(back.soundon);

@@ -47,8 +47,9 @@ bool control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
 }  // namespace
 
 IniText::IniText(std::string_view text) {
-  // A byte order mark, as some editors put at the start of a UTF-8 file.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // Byte order marks, as some editors put at the start of a UTF-8 file (one more each time such
+  // a file is saved again by some of them). A write leaves them out.
+  while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);

@@ -64,7 +64,8 @@ class SettingsFile {
   };
 
   // The place is chosen once, here.
-  explicit SettingsFile(FileSystem& files, std::string_view shared_folder = kSharedFolder);
+  // shared_folder is the machine-wide folder (kSharedFolder, or a stand-in for tests).
+  SettingsFile(FileSystem& files, std::string_view shared_folder);
 
   const std::string& inipath() const { return inipath_; }
   const std::string& lockpath() const { return lockpath_; }
