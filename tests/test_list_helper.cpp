@@ -1,7 +1,9 @@
 // The game's list through the list helper, the helper built for the tests with its folder
 // inside the build tree (the shared folder of a real installation is never touched). The
 // helper runs as the same user here; tests/list_helper/as_other_user.sh runs it set-id.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,15 +30,26 @@ std::string slurp(const std::string& path) {
 class ListHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The helper's folder is one for every test of it, whichever program runs them: they take
+    // turns, waiting on a lock beside it.
+    const std::string parent = std::filesystem::path(kFolder).parent_path();
+    std::filesystem::create_directories(parent);
+    turn_ = open((parent + "/.turn").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(turn_, 0);
+    ASSERT_EQ(flock(turn_, LOCK_EX), 0);
     std::filesystem::remove_all(kFolder);
     std::filesystem::create_directories(kFolder);
   }
-  void TearDown() override { std::filesystem::remove_all(kFolder); }
+  void TearDown() override {
+    std::filesystem::remove_all(kFolder);
+    if (turn_ >= 0) close(turn_);
+  }
 
   std::string ini() const { return kFolder + "/trombix.ini"; }
   SettingsFile through_helper() { return SettingsFile(files, kFolder, kHelper); }
 
   test::FaultyFiles files;
+  int turn_ = -1;
 };
 
 TEST_F(ListHelperTest, WithHelperAndFolderTheListGoesThroughTheHelper) {

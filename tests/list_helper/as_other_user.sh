@@ -12,6 +12,11 @@ if [ "$(id -u)" -ne 0 ] || ! command -v useradd >/dev/null || ! command -v setpr
   exit 77
 fi
 
+# The helper's folder is one for every test of it: they take turns.
+mkdir -p "$(dirname "$folder")"
+exec 9>"$(dirname "$folder")/.turn"
+flock 9
+
 tag=trx$$
 games=${tag}g
 player=${tag}p
