@@ -47,11 +47,25 @@ std::string clock_text(int seconds) {
   return text;
 }
 
-// Every row is text the list window can draw and a write can store: UTF-8, no zero byte.
+// The first n characters of s, all of it when it has fewer.
+std::string first_characters(const std::string& s, std::size_t n) {
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < n && end < s.size(); ++k) end += utf8_length_at(s, end);
+  return s.substr(0, end);
+}
+
+// Every row read is text the list window can draw and a write can store: UTF-8, no zero byte.
+// The window shows each as it starts, at most an entry's length of it.
 void require_showable(const Rows& rows) {
-  for (const auto& row : rows) {
-    REQUIRE(utf8_valid(row));
-    REQUIRE(row.find('\0') == std::string::npos);
+  HighScoreList shown;
+  Settings read;
+  read.liste = rows;
+  shown.read(read);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    REQUIRE(utf8_valid(rows[i]));
+    REQUIRE(rows[i].find('\0') == std::string::npos);
+    REQUIRE(rows[i].starts_with(shown.rows()[i]));
+    REQUIRE(utf8_decode(shown.rows()[i]).size() == std::min(utf8_decode(rows[i]).size(), kLongestEntry));
   }
 }
 
@@ -63,12 +77,13 @@ void require_same(const Settings& a, const Settings& b) {
 // A winning time goes to the first row that is slower, empty or no time at all; every row above
 // it holds a time as fast or faster; the rows below move down one and the last falls off. When
 // ten faster or equal times fill the list, nothing moves.
-void require_ranks(const Rows& rows, int seconds) {
+void require_ranks(const Rows& read_rows, int seconds) {
   const std::string time = clock_text(seconds);
   HighScoreList list;
   Settings read;
-  read.liste = rows;
+  read.liste = read_rows;
   list.read(read);
+  const Rows rows = list.rows();
   const int row = list.enter(time);
   REQUIRE(row >= -1 && row < kListRows);
   const int expected_stop = row < 0 ? kListRows : row;
@@ -100,20 +115,28 @@ std::string name_of(const std::string& row) {
   return row.substr(at);
 }
 
-// A won game as the game stores it: ranked into the list stored now as the list window ranks
-// it, and read back as written.
-int require_stored_entry(SettingsFile& file, const std::string& time, const std::string& name, bool soundon) {
+// A won game as the game stores it: the entry as the list window signs it, ranked into the list
+// stored now at the row the window ranks it to, shown afterwards as the window had it, and read
+// back as written. Returns the entry.
+std::string require_stored_entry(SettingsFile& file, const std::string& time, const std::string& name,
+                                 bool soundon) {
   HighScoreList model;
   model.read(file.lesen());
   const int row = model.enter(time);
-  if (row >= 0) model.sign(name);
-  const auto stored = file.add_entry(time + " " + name, soundon);
+  const std::string entry = time + " " + first_characters(name, kLongestName);
+  if (row >= 0) {
+    model.sign(name);
+    REQUIRE(model.row(row) == entry);
+  }
+  const auto stored = file.add_entry(entry, soundon);
   REQUIRE(stored);
   REQUIRE(stored->row == row);
-  REQUIRE(stored->settings.liste == model.rows());
   REQUIRE(stored->settings.soundon == soundon);
+  HighScoreList shown;
+  shown.read(stored->settings);
+  REQUIRE(shown.rows() == model.rows());
   require_same(file.lesen(), stored->settings);
-  return row;
+  return row >= 0 ? entry : std::string();
 }
 
 // The list the game builds from the times and names read, each won game stored in the order of
@@ -134,10 +157,9 @@ void require_replay(SettingsFile& file, const Rows& rows, bool soundon) {
   for (const auto& row : rows) {
     const auto seconds = ranking_time(row);
     if (!seconds) continue;
-    const std::string time = row.substr(0, 8);
-    const std::string name = name_of(row);
-    REQUIRE(require_stored_entry(file, time, name, soundon) >= 0);
-    entries.push_back({*seconds, time + " " + name});
+    const std::string entry = require_stored_entry(file, row.substr(0, 8), name_of(row), soundon);
+    REQUIRE(!entry.empty());
+    entries.push_back({*seconds, entry});
   }
   std::ranges::stable_sort(entries, {}, &Entry::seconds);
   Rows expected = Settings::empty_list();
