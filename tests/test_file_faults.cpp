@@ -20,6 +20,7 @@
 
 #include "faulty_files.h"
 #include "highscore/settings.h"
+#include "on_disk.h"
 
 namespace trombix {
 namespace {
@@ -27,25 +28,9 @@ namespace {
 using test::FaultyFiles;
 namespace fs = std::filesystem;
 
-std::string on_disk(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-mode_t mode_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
-
-std::vector<std::string> folder_listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::ranges::sort(names);
-  return names;
-}
+using test::folder_listing;
+using test::mode_of;
+using test::on_disk;
 
 // A full list with names of every kind the file stores, and sound on.
 Settings full_list() {

@@ -10,6 +10,7 @@
 
 #include "faulty_files.h"
 #include "highscore/settings.h"
+#include "on_disk.h"
 
 namespace trombix {
 namespace {
@@ -25,25 +26,9 @@ void put(const std::string& path, std::string_view text) {
   ASSERT_TRUE(out.flush()) << path;
 }
 
-std::string on_disk(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-mode_t mode_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
-
-std::vector<std::string> folder_listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::ranges::sort(names);
-  return names;
-}
+using test::folder_listing;
+using test::mode_of;
+using test::on_disk;
 
 // ---- the real file system, in a temporary folder ----
 
