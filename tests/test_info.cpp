@@ -65,6 +65,31 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
   }
 }
 
+// A companion that something else moves while no move of ours is under way (a window
+// manager's move that went on after its press, a move by keyboard) goes back to its place by
+// the machine, which stays where it is.
+TEST(InfoWindow, CompanionsMovedBySomethingElseGoBackToTheirPlace) {
+  MachineDriver d;
+  TForm1& f = d.f();
+  TForm3& info = *d.form3;
+  TForm2& list = *d.form2;
+  info.FormShow();
+  list.FormShow();
+  d.settle();
+  const Point machine = f.position();
+  const Point info_place = info.position();
+  const Point list_place = list.position();
+  ASSERT_EQ(info_place, (Point{machine.x + 8, machine.y + 8}));
+  for (Window* w : {static_cast<Window*>(&info), static_cast<Window*>(&list)}) {
+    d.platform.window(w->id())->set_position(Point{w->position().x - 181, w->position().y + 393});
+    d.settle();
+    d.settle();
+    EXPECT_EQ(f.position(), machine);
+    EXPECT_EQ(info.position(), info_place);
+    EXPECT_EQ(list.position(), list_place);
+  }
+}
+
 TEST(InfoWindow, TheRulesWrapToTheTextAreaAndKeepTheirRunsOfBlanks) {
   MachineDriver d;
   const Memo& memo = d.form3->Memo1;

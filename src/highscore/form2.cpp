@@ -325,7 +325,13 @@ bool TForm2::press_moves_window(Point client) const {
 void TForm2::on_moving(Point) { machine_.companionmoving(); }
 
 void TForm2::on_moved(Point) {
-  if (!moving()) return;
+  if (!moving()) {
+    // Moved by something else than a move the machine follows (a window manager's move
+    // that outlived the press it began with, a move by keyboard): it goes back to its
+    // place by the machine.
+    if (visible()) posi();
+    return;
+  }
   const Point at = position();
   const MachinePlace machine = machine_.place();
   machine_.followcompanion(Point{at.x - machine.paletteleft + 4 + client_size().width,

@@ -167,7 +167,13 @@ bool TForm3::press_moves_window(Point client) const {
 void TForm3::on_moving(Point) { machine_.companionmoving(); }
 
 void TForm3::on_moved(Point) {
-  if (!moving()) return;
+  if (!moving()) {
+    // Moved by something else than a move the machine follows (a window manager's move
+    // that outlived the press it began with, a move by keyboard): it goes back to its
+    // place by the machine.
+    if (visible()) posi();
+    return;
+  }
   const Point at = position();
   machine_.followcompanion(Point{at.x - 8, at.y - 8});
 }
