@@ -220,6 +220,10 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void startroll(const std::string& from, const std::string& to, bool rolls);
   std::string oldtext, newtext;
   int oldwidth = 0, newwidth = 0, oldy = 0, newy = 0;
+  // Both amounts with their shadows on the display's ground, rendered once per booking: a
+  // frame of the roll only copies them to their places.
+  Bitmap oldpicture_, newpicture_;
+  Bitmap rolltext(const std::string& text, int width, int height) const;
   Font anzeigefont_;
   Color label3color_ = rgb(0, 242, 0);
   // --- the machine as its companion windows reach it (companions.cpp) ---
