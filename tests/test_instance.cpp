@@ -238,7 +238,7 @@ TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
       {"a link to a lock file",
        [](const std::string& lock, ino_t&) {
          std::ofstream(lock + "-real") << "";
-         symlink((lock + "-real").c_str(), lock.c_str());
+         ASSERT_EQ(symlink((lock + "-real").c_str(), lock.c_str()), 0);
        }},
       {"a named pipe", [](const std::string& lock, ino_t&) { mkfifo(lock.c_str(), 0600); }},
       {"another user's file",
@@ -339,7 +339,7 @@ TEST(RuntimeFolder, WhereTheNameInTmpIsNotOursAPrivateFolderInTheHomeStandsIn) {
       {"a link to a private folder",
        [](const std::string& n, ino_t&) {
          mkdir((n + "-elsewhere").c_str(), 0700);
-         symlink((n + "-elsewhere").c_str(), n.c_str());
+         ASSERT_EQ(symlink((n + "-elsewhere").c_str(), n.c_str()), 0);
        },
        false, Home::relative_xdg_cache},
       {"a plain file", [](const std::string& n, ino_t&) { std::ofstream(n) << "x"; }, false},

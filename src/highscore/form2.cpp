@@ -57,7 +57,8 @@ bool blank(const std::string& s) {
 
 }  // namespace
 
-TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder)
+TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder,
+               std::string_view helper)
     : Window(loop, options(machine.ownerid())),
       hig(client()),
       bl(client()),
@@ -70,7 +71,7 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
       loesch(client()),
       aus(client()),
       machine_(machine),
-      settings_(files, shared_folder) {
+      settings_(files, shared_folder, helper) {
   registercursors(*this);
   for (int i = 0; i < kListRows; ++i) {
     for (Label* l : {&ranklabels[i], &entrylabels[i]}) {

@@ -21,7 +21,7 @@ namespace trombix {
 class TForm2 : public Window, public ListCompanion {
  public:
   TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files,
-         std::string_view shared_folder = kSharedFolder);
+         std::string_view shared_folder = kSharedFolder, std::string_view helper = kListHelper);
 
   // Opened for viewing only (true) or to enter a won game's time (false).
   bool viewmode = false;

@@ -104,9 +104,15 @@ std::string writeerror(std::string_view path) {
   return "In " + std::string(path) + " kann nicht geschrieben werden";
 }
 
-SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : files_(files) {
+SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder, std::string_view helper)
+    : files_(files) {
   const std::string shared = with_slash(std::string(shared_folder));
-  if (files_.writable_folder(shared)) {
+  if (!helper.empty() && files_.exists(std::string(helper)) && files_.exists(shared)) {
+    // The helper's file: the path only names it in messages.
+    folder_ = shared;
+    links_ = Links::refuse;
+    helper_ = helper;
+  } else if (files_.writable_folder(shared)) {
     folder_ = shared;
     links_ = Links::refuse;
   } else if (const auto data = absolute(files_.env("XDG_DATA_HOME"))) {
@@ -118,7 +124,18 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view shared_folder) : 
   lockpath_ = folder_ + std::string(kLockName);
 }
 
+SettingsFile::SettingsFile(FileSystem& files, std::string_view folder, InFolder)
+    : files_(files), folder_(with_slash(std::string(folder))), links_(Links::refuse) {
+  inipath_ = folder_ + std::string(kIniName);
+  lockpath_ = folder_ + std::string(kLockName);
+}
+
+SettingsFile SettingsFile::in_folder(FileSystem& files, std::string_view folder) {
+  return SettingsFile(files, folder, InFolder{});
+}
+
 Settings SettingsFile::lesen() const {
+  if (through_helper()) return settings_of(IniText(ask({"read"}, "").value_or("")));
   std::error_code error;
   return settings_of(IniText(files_.read_file(inipath_, error, kIniLimit, links_).value_or("")));
 }
@@ -155,7 +172,77 @@ bool SettingsFile::update(Change change) {
   return !files_.replace_file(inipath_, ini.text(), Marks::read_only);
 }
 
+namespace {
+
+constexpr std::string_view kOn = "1";
+constexpr std::string_view kOff = "0";
+std::string flag(bool on) { return std::string(on ? kOn : kOff); }
+
+// The settings as the file holds them, with nothing else in it.
+std::string settings_text(const Settings& settings) {
+  IniText ini("");
+  set_list(ini, settings);
+  set_sound(ini, settings.soundon);
+  return ini.text();
+}
+
+std::string stored_text(const SettingsFile::Stored& stored) {
+  return std::to_string(stored.row) + "\n" + settings_text(stored.settings);
+}
+
+}  // namespace
+
+std::optional<std::string> SettingsFile::ask(std::vector<std::string> args, std::string_view input) const {
+  // The reply is never bigger than the file it comes from, and a row on a line of its own.
+  return files_.run(helper_, args, input, kIniLimit + 32);
+}
+
+std::optional<SettingsFile::Stored> SettingsFile::ask_stored(std::vector<std::string> args,
+                                                             std::string_view input) const {
+  const auto reply = ask(std::move(args), input);
+  if (!reply) return std::nullopt;
+  const auto end = reply->find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  const std::string row = reply->substr(0, end);
+  Stored stored;
+  if (row == "-1") {
+    stored.row = -1;
+  } else if (row.size() == 1 && row[0] >= '0' && row[0] <= '9') {
+    stored.row = row[0] - '0';
+  } else {
+    return std::nullopt;
+  }
+  stored.settings = settings_of(IniText(reply->substr(end + 1)));
+  return stored;
+}
+
+std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args,
+                                  std::string_view input) {
+  const auto sound = [&]() -> std::optional<bool> {
+    if (args.size() != 2 || (args[1] != kOn && args[1] != kOff)) return std::nullopt;
+    return args[1] == kOn;
+  };
+  if (args.empty()) return std::nullopt;
+  const std::string& what = args[0];
+  if (what == "read" && args.size() == 1 && input.empty()) {
+    return settings_text(file.lesen());
+  }
+  if (what == "add" && sound()) {
+    const auto stored = file.add_entry(std::string(input), *sound());
+    if (stored) return stored_text(*stored);
+  } else if (what == "clear" && sound() && input.empty()) {
+    const auto stored = file.clear_list(*sound());
+    if (stored) return stored_text(*stored);
+  } else if (what == "sound" && sound() && input.empty()) {
+    if (file.tonsp(*sound())) return std::string();
+  } else if (what == "write" && args.size() == 1) {
+    if (file.schreiben(settings_of(IniText(std::string(input))))) return std::string();
+  }
+  return std::nullopt;
+}
+
 std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& entry, bool soundon) {
+  if (through_helper()) return ask_stored({"add", flag(soundon)}, entry);
   Stored stored;
   const bool written = update([&](IniText& ini) {
     stored.settings = settings_of(ini);
@@ -170,6 +257,7 @@ std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& e
 }
 
 std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) {
+  if (through_helper()) return ask_stored({"clear", flag(soundon)}, "");
   Stored stored;
   stored.settings.soundon = soundon;
   const bool written = update([&](IniText& ini) {
@@ -181,6 +269,7 @@ std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) {
 }
 
 bool SettingsFile::schreiben(const Settings& settings) {
+  if (through_helper()) return ask({"write"}, settings_text(settings)).has_value();
   return update([&](IniText& ini) {
     set_list(ini, settings);
     set_sound(ini, settings.soundon);
@@ -188,6 +277,7 @@ bool SettingsFile::schreiben(const Settings& settings) {
 }
 
 bool SettingsFile::tonsp(bool soundon) {
+  if (through_helper()) return ask({"sound", flag(soundon)}, "").has_value();
   return update([&](IniText& ini) { set_sound(ini, soundon); });
 }
 

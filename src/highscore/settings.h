@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -15,6 +16,9 @@ inline constexpr std::string_view kEmptyEntry = "00:00:00 ZEM-Software";
 // The folder the players of a machine share, when the installation made it writable for them.
 inline constexpr std::string_view kSharedFolder = "/var/games/trombix/";
 inline constexpr std::string_view kIniName = "trombix.ini";
+// The program an installation gives to read and write the file in the shared folder; it runs
+// as the games account that owns the folder, the game itself as the player.
+inline constexpr std::string_view kListHelper = "/usr/libexec/trombix/trombix-list";
 // The largest file that is read. The program's own file is a few hundred bytes; anything much
 // bigger was not written by it and is not worth the time and memory it would take.
 inline constexpr std::size_t kIniLimit = std::size_t{1} << 20;
@@ -34,7 +38,8 @@ std::string writeerror(std::string_view path);
 // The settings and high-score file "trombix.ini", section "liste" with the keys P0 (rank 1) to
 // P9 and section "setup" with the key "ton".
 //
-// It lives in the shared folder when that exists and this player may write there, otherwise
+// It lives in the shared folder when that exists and has a helper (see below), or when this
+// player may write there himself, otherwise
 // in $XDG_DATA_HOME/trombix/ or, without that, ~/.local/share/trombix/; the folder is made at
 // the first write. A variable that does not hold an absolute path counts as unset. With no
 // home at all the bare name is used, that is the file in the current folder.
@@ -54,6 +59,10 @@ std::string writeerror(std::string_view path);
 // so that what others stored meanwhile survives. The lock is never waited for without bound:
 // while another process holds it the write tries a few times within about a second and is then
 // refused.
+//
+// Where the installation made the shared folder the games account's own, the player cannot
+// write there: a helper program at a fixed path does each read or write for him (see answer()),
+// in the same way. The game then only sends it the request and takes its reply.
 class SettingsFile {
  public:
   // What a write left in the file: the list as stored now, and the row a new entry took in it
@@ -63,9 +72,16 @@ class SettingsFile {
     int row = -1;
   };
 
-  // The place is chosen once, here.
-  // shared_folder is the machine-wide folder (kSharedFolder, or a stand-in for tests).
-  SettingsFile(FileSystem& files, std::string_view shared_folder);
+  // The place is chosen once, here. shared_folder is the machine-wide folder (kSharedFolder, or
+  // a stand-in for tests). With a helper given, the shared folder is used through it when both
+  // the folder and the helper are there.
+  SettingsFile(FileSystem& files, std::string_view shared_folder, std::string_view helper = {});
+  // The file in this folder, with no other place to fall back on and no helper: the helper's
+  // own view of the shared folder.
+  static SettingsFile in_folder(FileSystem& files, std::string_view folder);
+
+  // Whether the reads and writes go through the helper.
+  bool through_helper() const { return !helper_.empty(); }
 
   const std::string& inipath() const { return inipath_; }
   const std::string& lockpath() const { return lockpath_; }
@@ -91,8 +107,14 @@ class SettingsFile {
   std::string writeerror() const { return trombix::writeerror(inipath_); }
 
  private:
+  struct InFolder {};
+  SettingsFile(FileSystem& files, std::string_view folder, InFolder);
+
   template <typename Change>
   bool update(Change change);
+  // The helper's reply to this request; empty when it refused or could not be asked.
+  std::optional<std::string> ask(std::vector<std::string> args, std::string_view input) const;
+  std::optional<Stored> ask_stored(std::vector<std::string> args, std::string_view input) const;
   // The lock, tried a few times; empty when it stays taken or cannot be had at all.
   std::unique_ptr<FileLock> lock();
 
@@ -101,6 +123,20 @@ class SettingsFile {
   std::string inipath_;
   std::string lockpath_;
   Links links_ = Links::follow;
+  std::string helper_;  // empty when the file is used directly
 };
+
+// The helper's side of a request: what it answers to these arguments and this standard input,
+// done on file, or nothing when it refuses. One request does one thing:
+//   read             the file's content as stored (nothing when there is none)
+//   add 0|1          ranks the entry given as input into the list, stores the sound setting;
+//                    answers the row it took ("-1" for none) on a line of its own, then the
+//                    settings as stored
+//   clear 0|1        empties the list and stores the sound setting; answers as add does
+//   sound 0|1        stores only the sound setting
+//   write            stores the whole list and sound setting given as input, as the file
+//                    holds them
+std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args,
+                                  std::string_view input);
 
 }  // namespace trombix

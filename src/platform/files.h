@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace trombix {
 
@@ -78,6 +79,15 @@ class FileSystem {
   virtual void pause(int ms) = 0;
   // The environment variable of that name; empty when it is unset or set to nothing.
   virtual std::optional<std::string> env(const char* name) = 0;
+  // Runs the program at the absolute path program with these arguments (no shell, no
+  // environment), gives it input on its standard input and returns what it wrote to its
+  // standard output, at most limit bytes. Empty when it cannot be started, writes more, or ends
+  // other than with status 0. A file system that runs nothing returns empty.
+  virtual std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
+                                         std::string_view input, std::size_t limit) {
+    (void)program, (void)args, (void)input, (void)limit;
+    return std::nullopt;
+  }
 };
 
 }  // namespace trombix

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -259,6 +261,73 @@ std::optional<std::string> PosixFileSystem::env(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
+}
+
+}  // namespace trombix
+
+namespace trombix {
+
+std::optional<std::string> PosixFileSystem::run(const std::string& program,
+                                                const std::vector<std::string>& args, std::string_view input,
+                                                std::size_t limit) {
+  if (program.empty() || program.front() != '/') return std::nullopt;
+  // One socket for both directions: unlike a pipe, a send to a program that ended early
+  // fails with EPIPE instead of ending this one by SIGPIPE.
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
+  // Everything the child needs is made before the fork: after it only exec may follow.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  char* const envp[] = {nullptr};
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    if (dup2(ends[1], 0) < 0 || dup2(ends[1], 1) < 0) _exit(127);
+    execve(program.c_str(), argv.data(), envp);
+    _exit(127);
+  }
+  close(ends[1]);
+  const int fd = ends[0];
+  bool sent = true;
+  for (std::size_t done = 0; done < input.size();) {
+    const ssize_t n = send(fd, input.data() + done, input.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sent = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  (void)shutdown(fd, SHUT_WR);
+  std::string output;
+  bool whole = sent;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) whole = false;
+      break;
+    }
+    output.append(buffer, static_cast<std::size_t>(n));
+    if (output.size() > limit) {
+      whole = false;
+      break;
+    }
+  }
+  close(fd);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return output;
 }
 
 }  // namespace trombix

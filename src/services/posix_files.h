@@ -44,6 +44,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
   void pause(int ms) override;
   std::optional<std::string> env(const char* name) override;
+  std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
+                                 std::string_view input, std::size_t limit) override;
 
  private:
   ReplaceCalls calls_ = ReplaceCalls::real();

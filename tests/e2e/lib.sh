@@ -4,7 +4,9 @@ set -euo pipefail
 
 die() { echo "FAIL: $*" >&2; exit 1; }
 
-[ -n "${DISPLAY:-}" ] || die "no DISPLAY: run the end-to-end tests through ./run-tests"
+# A script that starts an X server of its own (own_display) before it needs one sets
+# OWN_DISPLAY=yes and may run anywhere.
+[ -n "${DISPLAY:-}" ] || [ "${OWN_DISPLAY:-}" = yes ] || die "no DISPLAY: run the end-to-end tests through ./run-tests"
 
 NBSP=$'\u00a0'
 CAPTION="${NBSP}TROMBIX${NBSP}"

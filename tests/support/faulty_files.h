@@ -65,6 +65,10 @@ class FaultyFiles : public FileSystem {
   int paused_ms() const { return paused_ms_; }
   std::function<void()> on_pause;
   std::optional<std::string> env(const char* name) override;
+  std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
+                                 std::string_view input, std::size_t limit) override {
+    return real_.run(program, args, input, limit);
+  }
 
  private:
   bool in_unwritable_shared(const std::string& path) const;

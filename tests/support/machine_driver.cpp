@@ -6,7 +6,8 @@ namespace trombix::test {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
-  form2 = std::make_unique<TForm2>(loop, *form, files, files.shared_folder());
+  // No helper: these files are the test's own, whatever the machine has installed.
+  form2 = std::make_unique<TForm2>(loop, *form, files, files.shared_folder(), "");
   form->Form2 = form2.get();
   form3 = std::make_unique<TForm3>(loop, *form);
   form->Form3 = form3.get();

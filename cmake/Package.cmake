@@ -1,0 +1,85 @@
+# What an installation holds, and the Debian package CPack makes of it:
+#   cmake --build build --target package   gives build/trombix_<version>_<arch>.deb
+#
+# The package installs under /usr. The shared high-score folder /var/games/trombix/ and the
+# helper that alone writes in it get their owner and modes from the maintainer scripts
+# (dpkg-statoverride), since CPack packs every file as root:root.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Where the program is installed" FORCE)
+endif()
+include(GNUInstallDirs)
+
+set(TROMBIX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+set(TROMBIX_GENERATED ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${TROMBIX_GENERATED})
+
+# Debian keeps games in /usr/games, which is on every player's PATH.
+install(TARGETS trombix RUNTIME DESTINATION games)
+# Where the game looks for it (kListHelper); anywhere else it is not used.
+install(TARGETS trombix-list RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/trombix)
+install(FILES ${TROMBIX_PACKAGING}/trombix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TROMBIX_PACKAGING}/de.zem_software.trombix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icon in the sizes desktops ask for, scaled from the drawn one when ImageMagick is there.
+find_program(TROMBIX_MAGICK NAMES convert magick)
+set(icon_files)
+foreach(size IN ITEMS 48 64 128 256)
+  set(icon ${TROMBIX_GENERATED}/icons/${size}x${size}/trombix.png)
+  if(size EQUAL 128)
+    set(icon ${CMAKE_SOURCE_DIR}/assets/trombix.png)
+  elseif(TROMBIX_MAGICK)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${TROMBIX_GENERATED}/icons/${size}x${size}
+      COMMAND ${TROMBIX_MAGICK} ${CMAKE_SOURCE_DIR}/assets/trombix.png -filter Lanczos -resize ${size}x${size}
+              -strip PNG32:${icon}
+      DEPENDS ${CMAKE_SOURCE_DIR}/assets/trombix.png VERBATIM)
+  else()
+    continue()
+  endif()
+  list(APPEND icon_files ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The manual page and the changelog, compressed as Debian wants them (without a time stamp,
+# so the package is the same on every build).
+find_program(TROMBIX_GZIP gzip REQUIRED)
+set(man_page ${TROMBIX_GENERATED}/trombix.6.gz)
+set(changelog ${TROMBIX_GENERATED}/changelog.gz)
+add_custom_command(OUTPUT ${man_page}
+  COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/trombix.6 > ${man_page}
+  DEPENDS ${TROMBIX_PACKAGING}/trombix.6)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/changelog > ${changelog}
+  DEPENDS ${TROMBIX_PACKAGING}/changelog)
+add_custom_target(trombix_package_files ALL DEPENDS ${icon_files} ${man_page} ${changelog})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${changelog} ${TROMBIX_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The shared folder itself; its owner and mode come from postinst. Only a system installation
+# has it: elsewhere the game keeps each player's list in the player's home.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(DIRECTORY DESTINATION /var/games/trombix)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trombix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "TROMBIX maintainers <maintainers@users.noreply.c-seed-60b28631.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fruit slot machine racing a one-hour clock")
+set(CPACK_PACKAGE_DESCRIPTION "TROMBIX is a one-player fruit slot machine for the desktop: three reels, a
+lever, stop buttons and side bets dragged from a fruit palette. Each game is
+a race against a one-hour clock from 500,000 to a million; the ten fastest
+players of the computer share one high-score list.
+.
+No money is involved: the machine plays for points only.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the program finds at run time rather than links: its font and the soundfont of its music.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${TROMBIX_PACKAGING}/postinst ${TROMBIX_PACKAGING}/prerm ${TROMBIX_PACKAGING}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: its files and the shared folder, the maintainer
+# scripts' ownership and modes (the helper set-id, the game itself not), lintian without
+# errors, and the desktop entry and AppStream data valid.
+# Usage: check_package.sh BUILD_FOLDER SOURCE_FOLDER
+set -euo pipefail
+build=$1
+source=$2
+for tool in dpkg-deb lintian desktop-file-validate appstreamcli; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool is missing (tools/install-deps test)"; exit 77; }
+done
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+desktop-file-validate "$source/packaging/trombix.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$source/packaging/"*.metainfo.xml || fail "metainfo"
+
+rm -f "$build"/trombix_*.deb
+cmake --build "$build" --target package >/dev/null || fail "the package does not build"
+debs=("$build"/trombix_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
+deb=${debs[0]}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+dpkg-deb -c "$deb" >"$work/contents"
+has() { grep -qE " \./$1\$" "$work/contents" || fail "the package lacks $1"; }
+for f in usr/games/trombix usr/libexec/trombix/trombix-list usr/share/applications/trombix.desktop \
+  usr/share/metainfo/de.zem_software.trombix.metainfo.xml usr/share/man/man6/trombix.6.gz \
+  usr/share/doc/trombix/copyright usr/share/doc/trombix/changelog.gz var/games/trombix/; do
+  has "$f"
+done
+for size in 48 64 128 256; do has "usr/share/icons/hicolor/${size}x${size}/apps/trombix.png"; done
+# The folder is empty: the list is the players' data, made by the helper, never a packaged file.
+grep -q ' \./var/games/trombix/.' "$work/contents" && fail "the package holds files in the shared folder"
+# Nothing is packed set-id; only the maintainer scripts give the helper its mode.
+awk '{print $1}' "$work/contents" | grep -q '[sS]' && fail "a packaged file is set-id"
+
+dpkg-deb -e "$deb" "$work/control"
+[ ! -e "$work/control/conffiles" ] || fail "the package has conffiles: $(cat "$work/control/conffiles")"
+grep -q 'dpkg-statoverride --update --add games games 4755 "$helper"' "$work/control/postinst" ||
+  fail "postinst does not make the helper setuid games"
+grep -q 'helper=/usr/libexec/trombix/trombix-list' "$work/control/postinst" || fail "postinst names another helper"
+grep -q 'dpkg-statoverride --update --add games games 2755 "$folder"' "$work/control/postinst" ||
+  fail "postinst does not give the folder to the games account"
+grep -q 'folder=/var/games/trombix' "$work/control/postinst" || fail "postinst names another folder"
+grep -q 'trombix' <<<"$(grep -h statoverride "$work/control/postinst")" && fail "postinst overrides the game itself"
+grep -q 'usr/games' "$work/control/postinst" && fail "postinst touches the game itself"
+grep -q 'dpkg-statoverride --remove "$helper"' "$work/control/prerm" || fail "prerm keeps the helper's override"
+# purge takes the list, remove keeps it.
+awk '/^  purge\)/,/;;/' "$work/control/postrm" | grep -q 'rm -f "$folder/trombix.ini"' || fail "purge keeps the list"
+awk '/^  remove\)/,/;;/' "$work/control/postrm" | grep -q 'trombix.ini' && fail "remove takes the list"
+for script in postinst prerm postrm; do sh -n "$work/control/$script" || fail "$script is no shell script"; done
+
+dpkg-deb -f "$deb" Depends >"$work/depends"
+for dep in fonts-liberation2 timgm6mb-soundfont libsdl2-2.0-0 libc6; do
+  grep -q "$dep" "$work/depends" || fail "Depends lacks $dep: $(cat "$work/depends")"
+done
+
+# The binaries are hardened: bound at start, read-only relocations, position independent.
+dpkg-deb -x "$deb" "$work/root"
+for bin in usr/games/trombix usr/libexec/trombix/trombix-list; do
+  readelf -d "$work/root/$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "$bin is not bound now"
+  readelf -l "$work/root/$bin" | grep -q GNU_RELRO || fail "$bin has no RELRO"
+  readelf -h "$work/root/$bin" | grep -q 'DYN' || fail "$bin is not position independent"
+done
+# The helper links no SDL and no X.
+readelf -d "$work/root/usr/libexec/trombix/trombix-list" | grep -iE 'NEEDED.*(SDL|X11|fontconfig|fluidsynth)' &&
+  fail "the helper links a library that reads the environment"
+
+lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+cat "$work/lintian"
+grep -q '^E: ' "$work/lintian" && fail "lintian reports errors"
+echo PASS
