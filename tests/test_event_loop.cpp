@@ -64,6 +64,32 @@ TEST_F(EventLoopTest, WaitWithNothingDueAdvancesOneMillisecondAtATime) {
   EXPECT_EQ(elapsed(), 5u);
 }
 
+// Nothing wakes the loop while no timer runs: its wait then has no timeout, and a running
+// timer wakes it once per period, no more often.
+TEST_F(EventLoopTest, TheWaitHasATimeoutOnlyWhileATimerRuns) {
+  Timer standing(loop, 0), disabled(loop, 5);
+  disabled.set_enabled(false);
+  int looks = 0;
+  loop.wait_until([&] { return ++looks == 4; });
+  EXPECT_EQ(platform.waits.untimed, 3u);
+  EXPECT_EQ(platform.waits.timed, 0u);
+
+  Timer clock(loop, 1000);
+  int ticks = 0;
+  clock.on_tick = [&] { ++ticks; };
+  platform.waits = {};
+  loop.wait_until([&] { return ticks == 5; });
+  EXPECT_EQ(platform.waits.untimed, 0u);
+  EXPECT_EQ(platform.waits.timed, 5u);
+  EXPECT_EQ(platform.waits.shortest_ms, 1000);
+
+  clock.set_enabled(false);
+  platform.waits = {};
+  looks = 0;
+  loop.wait_until([&] { return ++looks == 4; });
+  EXPECT_EQ(platform.waits.timed, 0u);
+}
+
 TEST_F(EventLoopTest, NestedPumpsAndWaitsInsideTimerHandlers) {
   // The shape of the game's effects: a handler starts an animation timer and waits until it
   // stands, while another timer keeps ticking in the nested loop.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "base/events.h"
@@ -103,6 +104,13 @@ class Platform {
   virtual void wait_event(int timeout_ms) = 0;
   // Blocks for ms milliseconds and handles nothing.
   virtual void sleep_ms(int ms) = 0;
+  // Watches file descriptors for the loop's waits: whenever one of those descriptors() names
+  // can be read, or its other end has closed, on_ready is called once from the next
+  // poll_event, which wakes a wait for it; then descriptors() is asked again. Nothing wakes
+  // for them in between, however long. A new watch replaces the old one; one without
+  // descriptors ends it.
+  virtual void watch_readable(std::function<std::vector<int>()> descriptors,
+                              std::function<void()> on_ready) = 0;
 
   virtual std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) = 0;
   // The usable area of the screen the windows appear on.

@@ -3,7 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "sdl/sdl_sound.h"
 #include "sdl/x11.h"
@@ -285,6 +294,102 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
+// A thread that blocks in poll() on the watched descriptors and a pipe of its own, and posts
+// an SDL event when one of them can be read. It then watches only its pipe until the loop has
+// handled the event and handed it the descriptors anew, so one readiness makes one event.
+class SdlPlatform::Watch {
+ public:
+  Watch(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready)
+      : descriptors_(std::move(descriptors)), on_ready_(std::move(on_ready)) {
+    event_type_ = SDL_RegisterEvents(1);
+    if (event_type_ == static_cast<Uint32>(-1) || pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      wake_[0] = wake_[1] = -1;
+      return;
+    }
+    fds_ = descriptors_();
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Without the thread the game still plays; only a later copy's call goes unheard.
+      std::fprintf(stderr, "trombix: cannot watch for later copies: no thread\n");
+    }
+  }
+  ~Watch() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+      }
+      poke();
+      thread_.join();
+    }
+    if (wake_[0] >= 0) close(wake_[0]);
+    if (wake_[1] >= 0) close(wake_[1]);
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  // For poll_event: whether e is this watch's event; if so, it has been served.
+  bool serve(const SDL_Event& e) {
+    if (wake_[0] < 0 || e.type != event_type_) return false;
+    if (on_ready_) on_ready_();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fds_ = descriptors_();
+      armed_ = true;
+    }
+    poke();
+    return true;
+  }
+
+ private:
+  void poke() {
+    const char c = 1;
+    while (write(wake_[1], &c, 1) < 0 && errno == EINTR) {}
+  }
+
+  void run() {
+    std::vector<pollfd> polled;
+    for (;;) {
+      polled.clear();
+      polled.push_back(pollfd{wake_[0], POLLIN, 0});
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (quit_) return;
+        if (armed_) {
+          for (int fd : fds_) polled.push_back(pollfd{fd, POLLIN, 0});
+        }
+      }
+      if (poll(polled.data(), polled.size(), -1) < 0) continue;
+      if (polled[0].revents != 0) {
+        char buf[64];
+        while (read(wake_[0], buf, sizeof buf) > 0) {}
+        continue;
+      }
+      bool ready = false;
+      for (std::size_t i = 1; i < polled.size(); ++i) ready = ready || polled[i].revents != 0;
+      if (!ready) continue;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+      }
+      SDL_Event e{};
+      e.type = event_type_;
+      SDL_PushEvent(&e);
+    }
+  }
+
+  std::function<std::vector<int>()> descriptors_;
+  std::function<void()> on_ready_;
+  Uint32 event_type_ = 0;
+  int wake_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::vector<int> fds_;
+  bool armed_ = true;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
 SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
 SdlPlatform::SdlPlatform(const Scaling& scaling) {
@@ -295,7 +400,9 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A game played with the mouse alone leaves the screen saver and blanking to the desktop.
+  // A game played with the mouse alone leaves the screen saver and blanking to the desktop: a
+  // machine left standing must not keep the screen lit. SDL otherwise turns the screen saver
+  // off and, while it pumps events, resets the server's screen saver every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
@@ -314,6 +421,7 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  watch_.reset();  // its thread posts SDL events
   sound_.reset();  // the audio device closes while SDL still runs
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   SDL_Quit();
@@ -334,6 +442,7 @@ std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_Get
 bool SdlPlatform::poll_event(Event& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (watch_ && watch_->serve(e)) continue;
     out = Event{};
     const SDL_Keymod mods = SDL_GetModState();
     out.modifiers = KeyModifiers{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
@@ -395,6 +504,12 @@ void SdlPlatform::wait_event(int timeout_ms) {
   } else {
     SDL_WaitEventTimeout(nullptr, timeout_ms);
   }
+}
+
+void SdlPlatform::watch_readable(std::function<std::vector<int>()> descriptors,
+                                 std::function<void()> on_ready) {
+  watch_.reset();
+  if (descriptors) watch_ = std::make_unique<Watch>(std::move(descriptors), std::move(on_ready));
 }
 
 void SdlPlatform::sleep_ms(int ms) {

@@ -159,6 +159,7 @@ void Window::begin_move() {
   if (native_->begin_move(MouseButton::Left)) return;
   const Point at = native_->position();
   follow_ = Follow{loop_.platform().pointer_position(), at};
+  move_check_.set_interval(kMoveCheckMs);
   wm_move_ = false;
   move_from_ = at;
   move_seen_ = at;
@@ -201,6 +202,7 @@ void Window::track_move() {
 
 void Window::end_move() {
   follow_.reset();
+  move_check_.set_interval(0);
   wm_move_ = false;
 }
 
@@ -267,6 +269,7 @@ void Window::handle_event(const Event& event) {
       // The window manager took the press: nothing of ours holds the pointer any more.
       release_capture();
       follow_.reset();
+      move_check_.set_interval(kMoveCheckMs);
       wm_move_ = true;
       move_from_ = native_->position();
       move_seen_ = move_from_;

@@ -10,6 +10,7 @@
 #include "base/geometry.h"
 #include "platform/platform.h"
 #include "toolkit/element.h"
+#include "toolkit/timer.h"
 
 namespace trombix {
 
@@ -172,6 +173,13 @@ class Window {
     Point window_start;
   };
   std::optional<Follow> follow_;
+  // While the window moves with the pointer, the loop looks at it this often (its ticks only
+  // wake the loop; every pump tracks the move). Following the pointer, the system drops a
+  // motion that ends where the last one ended in the window's own coordinates, which the
+  // following makes the rule; in a window manager's move, neither the release nor, with some
+  // window managers, the steps are reported. At rest it stands, so nothing wakes.
+  static constexpr int kMoveCheckMs = 10;
+  Timer move_check_{loop_};
   bool wm_move_ = false;
   Point move_from_;  // where the window stood when the move began
   Point move_seen_;  // where the last pump found it

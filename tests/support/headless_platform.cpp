@@ -116,6 +116,12 @@ bool HeadlessPlatform::pointer_input(Event& event) {
 }
 
 void HeadlessPlatform::wait_event(int timeout_ms) {
+  if (timeout_ms < 0) {
+    ++waits.untimed;
+  } else {
+    ++waits.timed;
+    waits.shortest_ms = std::min(waits.shortest_ms, timeout_ms);
+  }
   if (!queue_.empty() && queue_.front().at_us <= now_us_) return;
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
   std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;
