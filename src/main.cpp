@@ -16,7 +16,6 @@
 #include "services/runtime_dir.h"
 #include "services/single_instance.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/timer.h"
 #include "window/form1.h"
 
 namespace {
