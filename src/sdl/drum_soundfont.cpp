@@ -237,12 +237,10 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
   }
   // Where a point of the old data lies in the new: each stretch moves down as a whole.
   std::vector<std::uint32_t> base;
-  std::vector<char> data;
+  std::uint32_t new_points = 0;
   for (const SampleSpan& s : merged) {
-    base.push_back(static_cast<std::uint32_t>(data.size() / 2));
-    std::vector<char> bytes;
-    if (!read_bytes(in, smpl->at + 2ull * s.from, 2ull * (s.to - s.from), bytes)) return std::nullopt;
-    data.insert(data.end(), bytes.begin(), bytes.end());
+    base.push_back(new_points);
+    new_points += s.to - s.from;
   }
   const auto moved = [&](std::uint32_t point, std::uint32_t anchor) -> std::uint32_t {
     // The stretch that holds the anchor (the sample's start) moves every point of the sample.
@@ -306,7 +304,6 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
   put(out["inst"], copy_record(inst, inst.count() - 1, out["inst"]) + 20,
       static_cast<std::uint32_t>(out["ibag"].size() / ibag.record), 2);
   close_zones(ibag, igen, imod, "ibag", "igen", "imod");
-  const std::uint32_t new_points = static_cast<std::uint32_t>(data.size() / 2);
   for (std::uint32_t s : samples) {
     const std::size_t at = copy_record(shdr, s, out["shdr"]);
     std::vector<char>& rec = out["shdr"];
@@ -335,18 +332,40 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
   }
   copy_record(shdr, shdr.count() - 1, out["shdr"]);
 
-  std::vector<char> sdta_body{'s', 'd', 't', 'a'};
-  append_chunk(sdta_body, "smpl", data);
-  std::vector<char> pdta_body{'p', 'd', 't', 'a'};
-  for (const auto& [id, record] : kTables) append_chunk(pdta_body, id, out[id]);
-  std::vector<char> info_body{'I', 'N', 'F', 'O'};
-  info_body.insert(info_body.end(), info.begin(), info.end());
-  std::vector<char> body{'s', 'f', 'b', 'k'};
-  append_chunk(body, "LIST", info_body);
-  append_chunk(body, "LIST", sdta_body);
-  append_chunk(body, "LIST", pdta_body);
+  // The file, written in place: each list's size is filled in once its chunks are in.
   std::vector<char> file;
-  append_chunk(file, "RIFF", body);
+  file.reserve(64 + info.size() + 2ull * new_points + 16 * 8 + [&] {
+    std::size_t n = 0;
+    for (const auto& [id, bytes] : out) n += bytes.size();
+    return n;
+  }());
+  const auto open_list = [&file](std::string_view id, std::string_view type) {
+    file.insert(file.end(), id.begin(), id.end());
+    append_u32(file, 0);
+    file.insert(file.end(), type.begin(), type.end());
+    return file.size() - 8;
+  };
+  const auto close_list = [&file](std::size_t size_at) {
+    put(file, size_at, static_cast<std::uint32_t>(file.size() - size_at - 4), 4);
+  };
+  const std::size_t riff = open_list("RIFF", "sfbk");
+  const std::size_t info_list = open_list("LIST", "INFO");
+  file.insert(file.end(), info.begin(), info.end());
+  close_list(info_list);
+  const std::size_t sdta_list = open_list("LIST", "sdta");
+  file.insert(file.end(), {'s', 'm', 'p', 'l'});
+  append_u32(file, 2 * new_points);
+  for (const SampleSpan& s : merged) {
+    const std::size_t at = file.size();
+    file.resize(at + 2ull * (s.to - s.from));
+    in.seekg(static_cast<std::streamoff>(smpl->at + 2ull * s.from));
+    if (!in.read(file.data() + at, static_cast<std::streamsize>(2ull * (s.to - s.from)))) return std::nullopt;
+  }
+  close_list(sdta_list);
+  const std::size_t pdta_list = open_list("LIST", "pdta");
+  for (const auto& [id, record] : kTables) append_chunk(file, id, out[id]);
+  close_list(pdta_list);
+  close_list(riff);
   return file;
 }
 
@@ -359,6 +378,9 @@ void configure_drum_synth(fluid_settings_t* settings) {
   // points after each sample as part of it, which General MIDI sets fill with data (a click
   // at the end of every stroke).
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+  // The roll sounds some twenty voices at a time at most; a quarter of FluidSynth's 256 is
+  // room enough and a megabyte less.
+  fluid_settings_setint(settings, "synth.polyphony", 64);
 }
 
 namespace {
