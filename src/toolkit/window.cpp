@@ -84,11 +84,12 @@ void Window::set_color(Color c) {
 void Window::invalidate() { invalidate(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); }
 
 void Window::invalidate(const Rect& area) {
-  invalid_ =
-      invalid_.unite(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
+  invalid_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
 }
 
-void Window::mark_drawn(const Rect& area) { drawn_ = drawn_.unite(area); }
+void Window::mark_drawn(const Rect& area) {
+  drawn_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
+}
 
 void Window::show() {
   native_->show();
@@ -370,24 +371,43 @@ void Window::paint_pending() {
 
 void Window::update() {
   if (!invalid_.empty()) {
-    const Rect area = invalid_;
-    invalid_ = Rect{};
-    paint(back_buffer_, area);
-    drawn_ = drawn_.unite(area);
+    // Painting may invalidate again (for the next pump): work on a copy.
+    const AreaList areas = invalid_;
+    invalid_.clear();
+    for (const Rect& area : areas.rects()) {
+      paint(back_buffer_, area);
+      drawn_.add(area);
+    }
   }
   if (!drawn_.empty() && native_->visible()) {
-    const Rect area = drawn_.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
-    drawn_ = Rect{};
-    native_->present(back_buffer_, area);
+    const AreaList areas = drawn_;
+    drawn_.clear();
+    native_->present(back_buffer_, areas.rects());
   }
 }
 
 void Window::paint(Bitmap& target, const Rect& area) {
   Canvas canvas(target);
-  canvas.set_clip(area);
-  canvas.brush = Brush::solid(color_);
-  canvas.fill_rect(area);
-  for (Element* child : root_->children()) child->paint_tree(canvas, area);
+  const std::vector<Element*>& children = root_->children();
+  // Whatever lies under the topmost element that paints all of the area is hidden by it: the
+  // painting starts there, without the window's colour below.
+  auto covers = [&area](const Element* e) {
+    return e->visible() && e->opaque() && e->window_bounds().intersect(area) == area;
+  };
+  auto first = children.end();
+  for (auto it = children.end(); it != children.begin();) {
+    if (covers(*--it)) {
+      first = it;
+      break;
+    }
+  }
+  if (first == children.end()) {
+    canvas.set_clip(area);
+    canvas.brush = Brush::solid(color_);
+    canvas.fill_rect(area);
+    first = children.begin();
+  }
+  for (auto it = first; it != children.end(); ++it) (*it)->paint_tree(canvas, area);
 }
 
 }  // namespace trombix
