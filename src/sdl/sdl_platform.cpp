@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sdl/sdl_sound.h"
+#include "sdl/shm_present.h"
 #include "sdl/x11.h"
 #include "services/resources.h"
 
@@ -71,6 +72,7 @@ class SdlWindow : public PlatformWindow {
     }
   }
   ~SdlWindow() override {
+    shm_.reset();
     if (source_) SDL_FreeSurface(source_);
     platform_.forget_window(window_);
     if (window_) SDL_DestroyWindow(window_);
@@ -119,44 +121,39 @@ class SdlWindow : public PlatformWindow {
   }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
-  // Our pixels are those of the window surface on an X display of 24 bits: each area is a
-  // plain copy of its rows into it (every pixel as a block at a larger factor), and SDL is
-  // told the changed rectangles only. Other surface formats take SDL's conversion.
+  // Our pixels are those of a window on an X display of 24 bits: each area is a plain copy
+  // of its rows (every pixel as a block at a larger factor) into memory the X server reads
+  // itself where it can, or else into SDL's window surface, and only the changed rectangles
+  // are shown. Surfaces of other formats take SDL's conversion.
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target || areas.empty()) return;
+    if (areas.empty()) return;
     const int factor = platform_.scale_factor();
-    const bool same_format = target->format->format == SDL_PIXELFORMAT_RGB888;
-    changed_.clear();
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    for (const Rect& area : areas) {
-      const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
-      if (r.empty()) continue;
-      if (factor == 1) {
-        const Rect on = r.intersect(Rect::from_size(0, 0, target->w, target->h));
-        if (on.empty()) continue;
-        if (same_format) {
-          copy_rows(back_buffer, on, target);
-        } else {
-          convert_rows(back_buffer, on, target);
-        }
-        changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
-        continue;
-      }
-      const Rect window = Rect::from_size(0, 0, target->w, target->h);
-      const Rect wanted =
-          Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
-      if (window.intersect(wanted) != wanted) continue;
-      if (same_format) {
-        replicate_pixels(back_buffer.row(r.top) + r.left * Bitmap::kBytesPerPixel, back_buffer.stride(),
-                         r.width(), r.height(), Bitmap::kBytesPerPixel, factor,
-                         pixel_at(target, wanted.left, wanted.top), target->pitch);
-      } else {
-        present_enlarged(back_buffer, r, target, factor);
-      }
-      changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
+    if (!shm_checked_) {
+      shm_checked_ = true;
+      shm_ = x11::ShmPresenter::create(window_);
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (shm_) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      if (shm_->fit(w, h)) {
+        copy_areas(back_buffer, areas, Target{shm_->pixels(), shm_->pitch(), shm_->width(), shm_->height()},
+                   factor);
+        shm_->put(changed_);
+        return;
+      }
+      shm_.reset();  // SDL's surface from now on
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    if (target->format->format == SDL_PIXELFORMAT_RGB888) {
+      if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+      copy_areas(back_buffer, areas,
+                 Target{static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h},
+                 factor);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    } else {
+      convert_areas(back_buffer, areas, target, factor);
+    }
     if (!changed_.empty())
       SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
   }
@@ -238,15 +235,70 @@ class SdlWindow : public PlatformWindow {
     if (!x11::move_window(window_, screen.x, screen.y)) SDL_SetWindowPosition(window_, screen.x, screen.y);
   }
 
+  // Window pixels of our own layout, in rows of pitch bytes.
+  struct Target {
+    std::uint8_t* pixels;
+    int pitch;
+    int width;
+    int height;
+    std::uint8_t* at(int x, int y) const {
+      return pixels + static_cast<std::ptrdiff_t>(y) * pitch +
+             static_cast<std::ptrdiff_t>(x) * Bitmap::kBytesPerPixel;
+    }
+  };
+
+  // The areas at factor 1 clipped to the window; at a larger one an area must fit whole.
+  // changed_ becomes the rectangles written, in screen pixels.
+  void copy_areas(const Bitmap& back_buffer, std::span<const Rect> areas, const Target& to, int factor) {
+    changed_.clear();
+    const Rect window = Rect::from_size(0, 0, to.width, to.height);
+    for (const Rect& area : areas) {
+      const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+      if (r.empty()) continue;
+      if (factor == 1) {
+        const Rect on = r.intersect(window);
+        if (on.empty()) continue;
+        const std::size_t bytes = static_cast<std::size_t>(on.width()) * Bitmap::kBytesPerPixel;
+        for (int y = on.top; y < on.bottom; ++y)
+          std::memcpy(to.at(on.left, y), back_buffer.row(y) + on.left * Bitmap::kBytesPerPixel, bytes);
+        changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
+        continue;
+      }
+      const Rect wanted =
+          Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
+      if (window.intersect(wanted) != wanted) continue;
+      replicate_pixels(back_buffer.row(r.top) + r.left * Bitmap::kBytesPerPixel, back_buffer.stride(),
+                       r.width(), r.height(), Bitmap::kBytesPerPixel, factor, to.at(wanted.left, wanted.top),
+                       to.pitch);
+      changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
+    }
+  }
+
+  void convert_areas(const Bitmap& back_buffer, std::span<const Rect> areas, SDL_Surface* target,
+                     int factor) {
+    changed_.clear();
+    for (const Rect& area : areas) {
+      const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+      if (r.empty()) continue;
+      if (factor == 1) {
+        const Rect on = r.intersect(Rect::from_size(0, 0, target->w, target->h));
+        if (on.empty()) continue;
+        convert_rows(back_buffer, on, target);
+        changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
+        continue;
+      }
+      const Rect window = Rect::from_size(0, 0, target->w, target->h);
+      const Rect wanted =
+          Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
+      if (window.intersect(wanted) != wanted) continue;
+      present_enlarged(back_buffer, r, target, factor);
+      changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
+    }
+  }
+
   static std::uint8_t* pixel_at(SDL_Surface* surface, int x, int y) {
     return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
            static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
-  }
-
-  static void copy_rows(const Bitmap& back_buffer, const Rect& r, SDL_Surface* target) {
-    const std::size_t bytes = static_cast<std::size_t>(r.width()) * Bitmap::kBytesPerPixel;
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(pixel_at(target, r.left, y), back_buffer.row(y) + r.left * Bitmap::kBytesPerPixel, bytes);
   }
 
   // The back buffer as an SDL surface for SDL's conversion, made again only when the buffer
@@ -309,6 +361,8 @@ class SdlWindow : public PlatformWindow {
   // The rectangles of a present, on the screen; kept for the next present.
   std::vector<SDL_Rect> changed_;
   SDL_Surface* source_ = nullptr;
+  std::unique_ptr<x11::ShmPresenter> shm_;
+  bool shm_checked_ = false;
 };
 
 MouseButton to_button(Uint8 b) {

@@ -285,8 +285,10 @@ void Canvas::draw_transparent(int x, int y, const Bitmap& src, Color key) {
   for (int ty = s.top; ty < s.bottom; ++ty) {
     const std::uint32_t* sp = src.words(ty - dy) + (s.left - dx);
     std::uint32_t* dp = bitmap_->words(ty) + s.left;
+    // A select rather than a skip: the compiler makes it a few vector instructions.
     for (int i = 0; i < n; ++i) {
-      if (sp[i] != k) dp[i] = sp[i];
+      const std::uint32_t v = sp[i];
+      dp[i] = v == k ? dp[i] : v;
     }
   }
 }
