@@ -13,6 +13,22 @@ namespace trombix {
 
 namespace {
 
+// dst[i] = src[i] wherever src[i] is not key, in fixed blocks of unaliased words that the
+// compiler turns into a few vector selects; the rest of the row word by word.
+constexpr int kKeyedBlock = 8;
+
+inline void keyed_block(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
+                        std::uint32_t key) {
+  for (int j = 0; j < kKeyedBlock; ++j) dst[j] = src[j] == key ? dst[j] : src[j];
+}
+
+void keyed_row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key) {
+  int i = 0;
+  for (; i + kKeyedBlock <= n; i += kKeyedBlock) keyed_block(src + i, dst + i, key);
+  for (; i < n; ++i)
+    if (src[i] != key) dst[i] = src[i];
+}
+
 Rect normalized(Rect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -285,10 +301,11 @@ void Canvas::draw_transparent(int x, int y, const Bitmap& src, Color key) {
   for (int ty = s.top; ty < s.bottom; ++ty) {
     const std::uint32_t* sp = src.words(ty - dy) + (s.left - dx);
     std::uint32_t* dp = bitmap_->words(ty) + s.left;
-    // A select rather than a skip: the compiler makes it a few vector instructions.
-    for (int i = 0; i < n; ++i) {
-      const std::uint32_t v = sp[i];
-      dp[i] = v == k ? dp[i] : v;
+    if (&src == bitmap_) {
+      for (int i = 0; i < n; ++i)
+        if (sp[i] != k) dp[i] = sp[i];
+    } else {
+      keyed_row(sp, dp, n, k);
     }
   }
 }
