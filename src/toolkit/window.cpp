@@ -386,17 +386,60 @@ void Window::update() {
   }
 }
 
+namespace {
+
+// The parts of an area that a set of rectangles leaves uncovered, at most kMax of them: past
+// that the rest is kept whole (painting more than needed is never wrong). Never allocates.
+class Uncovered {
+ public:
+  static constexpr int kMax = 32;
+  explicit Uncovered(const Rect& area) {
+    if (!area.empty()) parts_[count_++] = area;
+  }
+  void cut(const Rect& hole) {
+    const int n = count_;
+    for (int i = 0; i < n && count_ <= kMax - 4; ++i) {
+      const Rect r = parts_[i];
+      const Rect h = r.intersect(hole);
+      if (h.empty()) continue;
+      // r without h: the bands above and below it, and left and right of it between them.
+      parts_[i] = Rect{};
+      add(Rect{r.left, r.top, r.right, h.top});
+      add(Rect{r.left, h.bottom, r.right, r.bottom});
+      add(Rect{r.left, h.top, h.left, h.bottom});
+      add(Rect{h.right, h.top, r.right, h.bottom});
+    }
+    // Closes the gaps the cut parts left.
+    int kept = 0;
+    for (int i = 0; i < count_; ++i)
+      if (!parts_[i].empty()) parts_[kept++] = parts_[i];
+    count_ = kept;
+  }
+  const Rect* begin() const { return parts_; }
+  const Rect* end() const { return parts_ + count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  void add(const Rect& r) {
+    if (!r.empty()) parts_[count_++] = r;
+  }
+  Rect parts_[kMax];
+  int count_ = 0;
+};
+
+bool paints_all_of(const Element* e) { return e->visible() && e->opaque(); }
+
+}  // namespace
+
 void Window::paint(Bitmap& target, const Rect& area) {
   Canvas canvas(target);
   const std::vector<Element*>& children = root_->children();
   // Whatever lies under the topmost element that paints all of the area is hidden by it: the
   // painting starts there, without the window's colour below.
-  auto covers = [&area](const Element* e) {
-    return e->visible() && e->opaque() && e->window_bounds().intersect(area) == area;
-  };
   auto first = children.end();
   for (auto it = children.end(); it != children.begin();) {
-    if (covers(*--it)) {
+    --it;
+    if (paints_all_of(*it) && (*it)->window_bounds().intersect(area) == area) {
       first = it;
       break;
     }
@@ -407,7 +450,16 @@ void Window::paint(Bitmap& target, const Rect& area) {
     canvas.fill_rect(area);
     first = children.begin();
   }
-  for (auto it = first; it != children.end(); ++it) (*it)->paint_tree(canvas, area);
+  // Each element is painted where no element above it that paints all of its own rectangle
+  // covers it (the background under the reels, say, is not painted only to be painted over).
+  for (auto it = first; it != children.end(); ++it) {
+    if (!(*it)->visible()) continue;
+    Uncovered parts(area.intersect((*it)->window_bounds()));
+    for (auto above = std::next(it); above != children.end() && !parts.empty(); ++above) {
+      if (paints_all_of(*above)) parts.cut((*above)->window_bounds());
+    }
+    for (const Rect& part : parts) (*it)->paint_tree(canvas, part);
+  }
 }
 
 }  // namespace trombix
