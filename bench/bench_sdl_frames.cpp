@@ -36,10 +36,14 @@ BENCHMARK(BM_sdl_reel_tick)->Unit(benchmark::kMicrosecond);
 // A reel turns with a tick every few milliseconds.
 constexpr int kReelPaceMs = 3;
 
-void BM_sdl_copy_reel_bytes_paced(benchmark::State& state) {
+void BM_sdl_copy_reel_bytes_every_3ms(benchmark::State& state) {
   paced_copy_bytes(state, kReelBytes, kReelPaceMs);
 }
-BENCHMARK(BM_sdl_copy_reel_bytes_paced)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_sdl_copy_reel_bytes_every_3ms)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The roll's frames come every 7 ms.
+void BM_sdl_copy_reel_bytes_every_7ms(benchmark::State& state) { paced_copy_bytes(state, kReelBytes, 7); }
+BENCHMARK(BM_sdl_copy_reel_bytes_every_7ms)->Iterations(150)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_sdl_reel_tick_paced(benchmark::State& state) {
   Machine m;
