@@ -6,8 +6,8 @@
 namespace trombix::bench {
 namespace {
 
-constexpr std::size_t kReelBytes = 160 * 120 * 3;
-constexpr std::size_t kWindowBytes = std::size_t{TForm1::kClientSize.width} * TForm1::kClientSize.height * 3;
+constexpr std::size_t kReelBytes = 160 * 120 * 4;
+constexpr std::size_t kWindowBytes = std::size_t{TForm1::kClientSize.width} * TForm1::kClientSize.height * 4;
 
 struct Machine {
   test::HeadlessPlatform platform;

@@ -1,6 +1,7 @@
 // The same frames on SDL's real present path, through its dummy video driver (run with
-// SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy: no display is needed). The window surface
-// there has the 32-bit pixels of an X window.
+// SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy: no display is needed; the window surface there
+// has the 32-bit pixels of an X window), or on a real X server (SDL_VIDEODRIVER=x11 with a
+// DISPLAY), where the windows present through shared memory.
 #include <cstdlib>
 
 #include "frames.h"
@@ -31,6 +32,24 @@ void BM_sdl_reel_tick(benchmark::State& state) {
   reel_tick(state, m.loop, m.form);
 }
 BENCHMARK(BM_sdl_reel_tick)->Unit(benchmark::kMicrosecond);
+
+// A reel turns with a tick every few milliseconds.
+constexpr int kReelPaceMs = 3;
+
+void BM_sdl_copy_reel_bytes_every_3ms(benchmark::State& state) {
+  paced_copy_bytes(state, kReelBytes, kReelPaceMs);
+}
+BENCHMARK(BM_sdl_copy_reel_bytes_every_3ms)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The roll's frames come every 7 ms.
+void BM_sdl_copy_reel_bytes_every_7ms(benchmark::State& state) { paced_copy_bytes(state, kReelBytes, 7); }
+BENCHMARK(BM_sdl_copy_reel_bytes_every_7ms)->Iterations(150)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_sdl_reel_tick_paced(benchmark::State& state) {
+  Machine m;
+  paced_reel_tick(state, m.loop, m.form, kReelPaceMs);
+}
+BENCHMARK(BM_sdl_reel_tick_paced)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_sdl_copy_window_bytes(benchmark::State& state) { copy_bytes(state, kWindowBytes); }
 BENCHMARK(BM_sdl_copy_window_bytes)->Unit(benchmark::kMicrosecond);

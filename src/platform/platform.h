@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,10 @@ class PlatformWindow {
   // of that start (empty for none); desktops that refuse to let windows steal the focus accept
   // it, or the time of the user's last input, as proof of the request.
   virtual void activate(const std::string& startup_id) = 0;
-  // Shows the pixels of back_buffer (the window's size) inside area at once, without
-  // waiting for a vertical sync; the rest of the window keeps what it showed.
-  virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;
+  // Shows the pixels of back_buffer (the window's size) inside the areas at once, without
+  // waiting for a vertical sync; the rest of the window keeps what it showed. The areas lie
+  // within the back buffer.
+  virtual void present(const Bitmap& back_buffer, std::span<const Rect> areas) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
   // Asked on every left press, before the press is delivered: whether it starts a move of the
   // window. Where a window manager moves windows for us, a true answer hands the press to it:

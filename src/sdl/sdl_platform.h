@@ -75,6 +75,8 @@ class SdlPlatform : public Platform {
   int factor_ = 1;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
+  // The pump's first poll_event read the X connection; the next pump's first reads it again.
+  bool pumped_ = false;
   std::vector<SDL_Cursor*> cursors_;
   // The thread that waits for the watched descriptors (sdl_platform.cpp).
   class Watch;

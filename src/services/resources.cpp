@@ -36,15 +36,17 @@ Bitmap decode_picture(std::string_view name) {
     throw std::runtime_error("cannot decode picture resource \"" + std::string(name) +
                              "\": " + IMG_GetError());
   }
-  // SDL's BGR24 is the byte order blue, green, red in memory, exactly our rows.
+  // SDL's BGR24 is the byte order blue, green, red in memory: our pixels without their
+  // fourth byte.
   SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
   SDL_FreeSurface(decoded);
   if (!bgr) throw std::runtime_error("cannot convert picture \"" + std::string(name) + "\"");
   Bitmap out(bgr->w, bgr->h);
   SDL_LockSurface(bgr);
   for (int y = 0; y < bgr->h; ++y) {
-    std::memcpy(out.row(y), static_cast<const std::uint8_t*>(bgr->pixels) + y * bgr->pitch,
-                static_cast<std::size_t>(out.stride()));
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(bgr->pixels) + y * bgr->pitch;
+    std::uint8_t* row = out.row(y);
+    for (int x = 0; x < bgr->w; ++x, in += 3, row += Bitmap::kBytesPerPixel) std::memcpy(row, in, 3);
   }
   SDL_UnlockSurface(bgr);
   SDL_FreeSurface(bgr);

@@ -10,6 +10,7 @@
 #include "base/geometry.h"
 #include "platform/platform.h"
 #include "toolkit/element.h"
+#include "toolkit/region.h"
 #include "toolkit/timer.h"
 
 namespace trombix {
@@ -17,8 +18,9 @@ namespace trombix {
 class EventLoop;
 
 // A top-level window of the toolkit: a borderless system window with a back buffer that the
-// program paints into, and the elements placed on it. Changes invalidate a rectangle; the next
-// pump repaints it and presents the back buffer, once per pump.
+// program paints into, and the elements placed on it. Changes invalidate rectangles, kept as a
+// short list; the next pump repaints them and presents them from the back buffer, once per
+// pump.
 //
 // Pointer input goes to the element under the pointer; a press captures the pointer for the
 // pressed element until the release, and the capture can be handed to another element.
@@ -154,8 +156,10 @@ class Window {
   std::unique_ptr<Element> root_;
   Bitmap back_buffer_;
   Color color_ = 0;
-  Rect invalid_;
-  Rect drawn_;
+  // What the next pump repaints, and what it presents (the repainted areas with the ones
+  // drawn straight into the back buffer).
+  AreaList invalid_;
+  AreaList drawn_;
   bool closed_ = false;
 
   // The element that gets the pointer's moves, and per held button the element that gets its

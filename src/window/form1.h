@@ -210,7 +210,9 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   // Bitmaps the machine works on, owned from start-up to the end.
   std::array<Bitmap, kReels> reelstrip;
   Bitmap palettesource;
-  Bitmap workbitmap;
+  // The rows of a reel seen in its window, and where each reel was last drawn turning.
+  static constexpr int kReelWindowHeight = 120;
+  std::array<int, kReels> turnedto_{};
   Bitmap kn_, kno_, knu_;
   Canvas higcanvas_;  // the background picture's surface with its pen and font
   Font pb1font_;

@@ -72,7 +72,7 @@ class HeadlessWindow : public PlatformWindow {
   }
   // The startup ids of every activation, in order.
   const std::vector<std::string>& activations() const { return activations_; }
-  void present(const Bitmap& back_buffer, const Rect& area) override;
+  void present(const Bitmap& back_buffer, std::span<const Rect> areas) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   bool begin_move(MouseButton) override {
@@ -94,6 +94,8 @@ class HeadlessWindow : public PlatformWindow {
   // What the window shows: every presented area, as it was presented.
   const Bitmap& screen() const { return screen_; }
   int present_count() const { return present_count_; }
+  // The areas of the last present.
+  const std::vector<Rect>& presented() const { return presented_; }
   bool minimized() const { return minimized_; }
   CursorId cursor() const { return cursor_; }
   const WindowOptions& options() const { return options_; }
@@ -110,6 +112,7 @@ class HeadlessWindow : public PlatformWindow {
   bool minimized_ = false;
   int raise_count_ = 0;
   int present_count_ = 0;
+  std::vector<Rect> presented_;
   CursorId cursor_ = kNoCursor;
   std::optional<Rect> confinement_;
   int move_requests_ = 0;
