@@ -16,7 +16,6 @@
 #include "services/runtime_dir.h"
 #include "services/single_instance.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/timer.h"
 #include "window/form1.h"
 
 namespace {
@@ -53,15 +52,19 @@ int main(int argc, char** argv) {
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };
-    Timer callers(loop, 250);
-    callers.on_tick = [&] {
-      if (!instance || !instance->raise_requested()) return;
-      form1.native().restore();
-      form1.native().activate(instance->startup_id());
-    };
+    // A later copy's call wakes the loop; nothing polls for it.
+    if (instance) {
+      platform.watch_readable([&instance] { return instance->descriptors(); },
+                              [&] {
+                                if (!instance->raise_requested()) return;
+                                form1.native().restore();
+                                form1.native().activate(instance->startup_id());
+                              });
+    }
     loop.sleep(330);
     form1.show();
     loop.wait_until([&form1] { return form1.closed(); });
+    platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "trombix: %s\n", e.what());

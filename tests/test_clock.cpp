@@ -64,6 +64,32 @@ TEST_F(ClockTest, StandsUntilTheFirstPullThenRunsOnBetweenSpins) {
   EXPECT_EQ(f.Timer5.interval(), 1000);
 }
 
+// At rest the machine and its companions run no timer but the clock: the loop waits for an
+// event alone while the clock stands, and wakes once a second while it runs.
+TEST_F(ClockTest, AtRestOnlyTheRunningClockWakesTheLoop) {
+  d.form3->FormShow();
+  d.run(5000);  // whatever the start and the info page's showing set going is over
+  d.platform.waits = {};
+  int looks = 0;
+  d.run_until([&] { return ++looks == 20; });
+  EXPECT_EQ(d.platform.waits.timed, 0u);
+  EXPECT_EQ(d.platform.waits.untimed, 19u);
+
+  d.pull();
+  d.finish_spin();
+  d.run(5000);  // the spin's effects are over
+  sync_with_clock();
+  const std::uint64_t from = d.loop.now_ms();
+  const std::string before = shown();
+  d.platform.waits = {};
+  d.run_until([&] { return d.platform.waits.timed + d.platform.waits.untimed == 10; });
+  EXPECT_EQ(d.platform.waits.untimed, 0u);
+  EXPECT_EQ(d.platform.waits.shortest_ms, 1000);
+  EXPECT_EQ(d.loop.now_ms() - from, 10000u);
+  EXPECT_EQ(shown(), formatelapsed(d.loop.now_ms() - m.starttime));
+  EXPECT_NE(shown(), before);
+}
+
 TEST_F(ClockTest, TheLastSecondBeforeTheHourChangesNothing) {
   d.pull();
   d.finish_spin();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
+#include "toolkit/region.h"
 #include "toolkit/window.h"
 
 namespace trombix {
@@ -282,6 +284,75 @@ TEST_F(ElementsTest, LabelSizesItselfToItsText) {
   EXPECT_EQ(label.height(), s.height);
   label.set_text("Hallo Welt");
   EXPECT_GT(label.width(), s.width);
+}
+
+// The changed areas of a window: apart they stay apart, overlapping they join, and a full list
+// joins the new area where the union grows least; every area added stays covered.
+TEST(AreaList, KeepsAreasApartJoinsOverlapsAndStaysShort) {
+  AreaList list;
+  list.add(Rect{0, 0, 10, 10});
+  list.add(Rect{100, 100, 110, 110});
+  list.add(Rect{});  // nothing
+  ASSERT_EQ(list.rects().size(), 2u);
+  list.add(Rect{2, 2, 5, 5});  // held already
+  EXPECT_EQ(list.rects().size(), 2u);
+  list.add(Rect{5, 5, 20, 12});  // overlaps the first
+  ASSERT_EQ(list.rects().size(), 2u);
+  EXPECT_TRUE(std::find(list.rects().begin(), list.rects().end(), Rect{0, 0, 20, 12}) != list.rects().end());
+  list.add(Rect{0, 0, 200, 200});  // holds both
+  ASSERT_EQ(list.rects().size(), 1u);
+  EXPECT_EQ(list.rects()[0], (Rect{0, 0, 200, 200}));
+  list.clear();
+  EXPECT_TRUE(list.empty());
+
+  // Twelve areas far apart in a row: the list stays at its capacity, each area is covered, and
+  // the two joined last are the nearest neighbours, not the whole row.
+  std::vector<Rect> added;
+  for (int i = 0; i < 12; ++i) {
+    added.push_back(Rect::from_size(i * 50, i == 11 ? 3 : 0, 10, 10));
+    list.add(added.back());
+  }
+  EXPECT_LE(list.rects().size(), AreaList::kCapacity);
+  for (const Rect& a : added) {
+    EXPECT_TRUE(std::any_of(list.rects().begin(), list.rects().end(), [&a](const Rect& r) {
+      return r.intersect(a) == a;
+    })) << a.left;
+  }
+  for (const Rect& r : list.rects()) EXPECT_LT(r.width(), 300) << r.left;
+  for (std::size_t i = 0; i < list.rects().size(); ++i) {
+    for (std::size_t j = i + 1; j < list.rects().size(); ++j) {
+      EXPECT_TRUE(list.rects()[i].intersect(list.rects()[j]).empty()) << i << " " << j;
+    }
+  }
+}
+
+// A repaint starts at the topmost element that paints all of the area; an image whose picture
+// does not fill its rectangle does not count, and what lies below it shows where it paints
+// nothing.
+TEST_F(ElementsTest, ARepaintSkipsOnlyWhatAnOpaqueElementHidesWholly) {
+  window.set_color(rgb(0, 0, 200));
+  Image below(window.client());
+  below.set_picture(Bitmap(200, 100, rgb(0, 150, 0)));
+  Image small(window.client());
+  small.set_picture(Bitmap(10, 10, rgb(200, 0, 0)));
+  small.set_bounds(Rect{20, 20, 60, 60});  // larger than its picture
+  settle();
+  const Bitmap& shown = platform.window(id())->screen();
+  window.back_buffer().fill(rgb(7, 7, 7));  // whatever was there before
+  window.invalidate(Rect{20, 20, 60, 60});
+  settle();
+  EXPECT_EQ(shown.pixel(25, 25), rgb(200, 0, 0));
+  EXPECT_EQ(shown.pixel(45, 45), rgb(0, 150, 0));  // below the image's empty part
+  window.back_buffer().fill(rgb(7, 7, 7));
+  window.invalidate();
+  settle();
+  EXPECT_EQ(shown.pixel(0, 0), rgb(0, 150, 0));
+  EXPECT_EQ(shown.pixel(199, 99), rgb(0, 150, 0));
+  EXPECT_EQ(shown.pixel(29, 29), rgb(200, 0, 0));
+  below.hide();
+  settle();
+  EXPECT_EQ(shown.pixel(0, 0), rgb(0, 0, 200));  // the window's colour again
+  EXPECT_EQ(shown.pixel(45, 45), rgb(0, 0, 200));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,32 @@ TEST_F(EventLoopTest, WaitWithNothingDueAdvancesOneMillisecondAtATime) {
   int polls = 0;
   loop.wait_until([&] { return ++polls == 6; });
   EXPECT_EQ(elapsed(), 5u);
+}
+
+// Nothing wakes the loop while no timer runs: its wait then has no timeout, and a running
+// timer wakes it once per period, no more often.
+TEST_F(EventLoopTest, TheWaitHasATimeoutOnlyWhileATimerRuns) {
+  Timer standing(loop, 0), disabled(loop, 5);
+  disabled.set_enabled(false);
+  int looks = 0;
+  loop.wait_until([&] { return ++looks == 4; });
+  EXPECT_EQ(platform.waits.untimed, 3u);
+  EXPECT_EQ(platform.waits.timed, 0u);
+
+  Timer clock(loop, 1000);
+  int ticks = 0;
+  clock.on_tick = [&] { ++ticks; };
+  platform.waits = {};
+  loop.wait_until([&] { return ticks == 5; });
+  EXPECT_EQ(platform.waits.untimed, 0u);
+  EXPECT_EQ(platform.waits.timed, 5u);
+  EXPECT_EQ(platform.waits.shortest_ms, 1000);
+
+  clock.set_enabled(false);
+  platform.waits = {};
+  looks = 0;
+  loop.wait_until([&] { return ++looks == 4; });
+  EXPECT_EQ(platform.waits.timed, 0u);
 }
 
 TEST_F(EventLoopTest, NestedPumpsAndWaitsInsideTimerHandlers) {
@@ -169,12 +196,14 @@ class RecordingWindow : public Window {
   RecordingWindow(EventLoop& loop, std::vector<std::string>& log)
       : Window(loop, WindowOptions{"w", Size{20, 10}, false, std::nullopt, std::nullopt}), log_(log) {}
   int paints = 0;
+  std::vector<Rect> painted;
 
  protected:
   void pointer_down(const Event& e) override { log_.push_back("down " + std::to_string(e.pos.x)); }
   void pointer_up(const Event& e) override { log_.push_back("up " + std::to_string(e.pos.x)); }
   void paint(Bitmap& target, const Rect& area) override {
     ++paints;
+    painted.push_back(area);
     Window::paint(target, area);
   }
 
@@ -220,8 +249,15 @@ TEST_F(EventLoopTest, PaintingIsLazyAndPresentsOncePerPump) {
   w.invalidate(Rect{5, 5, 8, 8});
   w.mark_drawn(Rect{1, 1, 3, 3});
   loop.pump();
-  EXPECT_EQ(w.paints, 2);
+  // Areas apart are painted apart, not as the rectangle around both; one present shows them
+  // all, the overlapping ones joined.
+  EXPECT_EQ(w.paints, 3);
+  EXPECT_EQ(std::vector<Rect>(w.painted.begin() + 1, w.painted.end()),
+            (std::vector<Rect>{Rect{0, 0, 2, 2}, Rect{5, 5, 8, 8}}));
   EXPECT_EQ(native->present_count(), 2);
+  std::vector<Rect> shown = native->presented();
+  std::sort(shown.begin(), shown.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+  EXPECT_EQ(shown, (std::vector<Rect>{Rect{0, 0, 3, 3}, Rect{5, 5, 8, 8}}));
 }
 
 TEST_F(EventLoopTest, OnlyTheChangedAreaIsPresentedUntilTheSystemLosesTheWindowsPixels) {

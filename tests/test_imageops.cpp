@@ -20,13 +20,15 @@ constexpr Color kBlack = rgb(0, 0, 0);
 constexpr Color kYellow = rgb(255, 240, 80);
 constexpr Color kOrange = rgb(255, 200, 120);
 
-// Every byte of row y equals value.
+// Every colour byte of row y equals value, and every pixel's unused fourth byte is 0.
 ::testing::AssertionResult row_is(const Bitmap& b, int y, int value) {
   const std::uint8_t* p = b.row(y);
-  for (int i = 0; i < b.stride(); ++i)
-    if (p[i] != value)
+  for (int i = 0; i < b.stride(); ++i) {
+    const int want = i % Bitmap::kBytesPerPixel == 3 ? 0 : value;
+    if (p[i] != want)
       return ::testing::AssertionFailure()
-             << "row " << y << " byte " << i << " is " << int(p[i]) << ", expected " << value;
+             << "row " << y << " byte " << i << " is " << int(p[i]) << ", expected " << want;
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -104,6 +106,28 @@ TEST(ImageOps, MachRefusesAWindowOutsideTheStrip) {
   Bitmap narrow(100, 120);
   EXPECT_THROW(mach(strip, narrow, 0), std::out_of_range);
   EXPECT_NO_THROW(mach(strip, window, 1240));
+}
+
+// The turning reel drawn straight into a larger picture gives the pixels of the reel window
+// copied there, and leaves everything around it alone.
+TEST(ImageOps, MachIntoAnAreaMatchesTheWindowCopiedThere) {
+  Bitmap strip(160, 1360);
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < strip.width(); ++x) strip.set_pixel(x, y, rgb(y % 256, x, (x + y) % 256));
+  for (int fase : {0, 600, 1185, 1240}) {
+    Bitmap window(160, 120);
+    mach(strip, window, fase);
+    Bitmap expected(400, 300, rgb(9, 8, 7));
+    Canvas(expected).draw(37, 101, window);
+    Bitmap direct(400, 300, rgb(9, 8, 7));
+    mach(strip, direct, fase, Point{37, 101}, 120);
+    EXPECT_TRUE(direct == expected) << fase;
+  }
+  Bitmap target(200, 130);
+  EXPECT_THROW(mach(strip, target, 0, Point{41, 0}, 120), std::out_of_range);
+  EXPECT_THROW(mach(strip, target, 0, Point{0, 11}, 120), std::out_of_range);
+  EXPECT_THROW(mach(strip, target, 1241, Point{0, 0}, 120), std::out_of_range);
+  EXPECT_NO_THROW(mach(strip, target, 1240, Point{40, 10}, 120));
 }
 
 TEST(ImageOps, BalkenColoursTheWhiteOfTheBand) {

@@ -1,6 +1,7 @@
 // One running copy, and the private files of a running copy.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -137,6 +138,63 @@ TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
   EXPECT_TRUE(first.raise_requested());
   EXPECT_EQ(first.startup_id(), "copy-19");  // the last caller's notification counts
   for (auto& c : crowd) c->hang_up();
+  EXPECT_FALSE(first.raise_requested());
+}
+
+// How many of the descriptors the first copy names can be read now: what a watch on them
+// would wake for.
+int readable(const SingleInstance& first) {
+  std::vector<pollfd> fds;
+  for (const int fd : first.descriptors()) fds.push_back(pollfd{fd, POLLIN, 0});
+  return poll(fds.data(), fds.size(), 0);
+}
+
+// A watch on the descriptors wakes for every call and for every piece of a request, and only
+// until raise_requested has taken it: a caller that keeps silent, or callers that wait in the
+// socket's queue while as many as are heard at once are, wake nothing.
+TEST(SingleInstance, ItsDescriptorsCanBeReadExactlyWhileSomethingWaitsToBeHeard) {
+  TempFolder dir;
+  SingleInstance first(dir.path(), "ID");
+  ASSERT_TRUE(first.first());
+  EXPECT_EQ(readable(first), 0);
+  {
+    SingleInstance second(dir.path(), "ID");
+    EXPECT_TRUE(second.descriptors().empty());
+  }
+  EXPECT_GT(readable(first), 0);
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(readable(first), 0);
+
+  Caller late(dir.path() + "ID.sock");
+  ASSERT_TRUE(late.connected());
+  EXPECT_GT(readable(first), 0);
+  EXPECT_FALSE(first.raise_requested());
+  EXPECT_EQ(readable(first), 0);  // called, but nothing said yet
+  ASSERT_TRUE(late.say("raise launch"));
+  EXPECT_GT(readable(first), 0);
+  EXPECT_FALSE(first.raise_requested());
+  EXPECT_EQ(readable(first), 0);  // the line is not whole yet
+  ASSERT_TRUE(late.say("er-7\n"));
+  EXPECT_GT(readable(first), 0);
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_EQ(readable(first), 0);
+
+  std::vector<std::unique_ptr<Caller>> crowd;
+  for (int i = 0; i < 40; ++i) {
+    crowd.push_back(std::make_unique<Caller>(dir.path() + "ID.sock"));
+    ASSERT_TRUE(crowd.back()->connected()) << i;
+    EXPECT_FALSE(first.raise_requested()) << i;
+  }
+  EXPECT_EQ(readable(first), 0);  // the last ones wait in the queue
+  crowd.front()->hang_up();
+  EXPECT_GT(readable(first), 0);
+  EXPECT_TRUE(first.raise_requested());
+  EXPECT_GT(readable(first), 0);  // room for the next caller in the queue
+  EXPECT_FALSE(first.raise_requested());
+  EXPECT_EQ(readable(first), 0);
+  for (auto& c : crowd) c->hang_up();
+  for (int i = 0; i < 40 && readable(first) > 0; ++i) EXPECT_TRUE(first.raise_requested()) << i;
+  EXPECT_EQ(readable(first), 0);
   EXPECT_FALSE(first.raise_requested());
 }
 

@@ -2,6 +2,7 @@
 
 #include "headless_platform.h"
 #include "services/resources.h"
+#include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -61,6 +62,31 @@ TEST(MainWindow, ClosesOnTheWindowManagersRequest) {
   platform.queue(close, 40);
   loop.wait_until([&] { return form.closed(); });
   EXPECT_FALSE(platform.window(form.id())->visible());
+}
+
+// Every area the machine repaints is painted anew whole, whatever the back buffer held: no
+// element claims to cover what it leaves unpainted. The whole window, and each element's own
+// rectangle as it repaints itself.
+TEST(MainWindow, ARepaintPaintsEveryPixelOfItsArea) {
+  test::HeadlessPlatform platform;
+  EventLoop loop(platform);
+  TForm1 form(loop);
+  form.show();
+  loop.pump();
+  const Bitmap& shown = platform.window(form.id())->screen();
+  const Bitmap before = shown;
+  std::vector<Rect> areas{Rect{0, 0, 899, 650}};
+  for (const Element* e : form.client().children())
+    if (e->visible()) areas.push_back(e->window_bounds());
+  for (const Rect& area : areas) {
+    Canvas garbage(form.back_buffer());
+    garbage.brush = Brush::solid(rgb(1, 2, 3));
+    garbage.fill_rect(area);
+    form.invalidate(area);
+    loop.pump();
+    EXPECT_TRUE(shown == before) << area.left << "," << area.top << " " << area.width() << "x"
+                                 << area.height();
+  }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   higru(cell);
   bool same = true;
   for (int y = 2; y < 100 && same; ++y) {  // below the caption, above the separator
-    same = std::equal(cell.row(y) + 3 * 60, cell.row(y) + 3 * 160, f.pb1.picture().row(360 + y) + 3 * 60);
+    same = std::equal(cell.words(y) + 60, cell.words(y) + 160, f.pb1.picture().words(360 + y) + 60);
   }
   EXPECT_TRUE(same);
   drag_to(3, Point{444, 462});

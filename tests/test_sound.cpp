@@ -22,6 +22,13 @@
 #include "sdl/sdl_sound.h"
 #include "services/resources.h"
 
+#ifdef TROMBIX_SDL_SOUND_TESTS
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include "sdl/drum_soundfont.h"
+#endif
+
 namespace trombix {
 namespace {
 
@@ -348,7 +355,8 @@ class SoundSdlDevice : public ::testing::Test {
 
   void TearDown() override {
     device.reset();
-    for (const char* name : {"roll.mid", "broken.mid", "font.sf2"}) std::filesystem::remove(own_file(name));
+    for (const char* name : {"roll.mid", "broken.mid", "font.sf2", "kits.sf2", "out.raw"})
+      std::filesystem::remove(own_file(name));
   }
 
   // A file of this test program's own: ctest runs the tests of one program side by side.
@@ -445,6 +453,7 @@ class SoundSdlDeviceFaults : public SoundSdlDevice {
 
   std::unique_ptr<SdlSound> open(const std::vector<std::string>& soundfonts = {}) {
     AudioSeams seams;
+    seams.silence_ms = silence_ms;
     seams.open = [this](std::string& failure) {
       ++opens;
       if (!plugged) {
@@ -486,6 +495,7 @@ class SoundSdlDeviceFaults : public SoundSdlDevice {
 
   bool plugged = true;
   int opens = 0;
+  std::uint64_t silence_ms = kAudioSilenceMs;
   std::uint64_t clock_ms = 1000;
   std::uint64_t try_ms = 0;  // how long a try takes to fail
 };
@@ -617,6 +627,153 @@ TEST_F(SoundSdlDeviceFaults, ASoundfontRemovedBetweenRollsLeavesTheRollPlayingFr
   start_roll();
   EXPECT_NE(device->audio_device(), 0u);
   EXPECT_TRUE(roll_sounds());
+}
+
+TEST_F(SoundSdlDeviceFaults, AfterASilenceTheDeviceClosesAndTheNextEffectOpensItAndPlaysFromItsFirstSample) {
+  // SDL's disk driver writes the stream into a file, truncated each time a device opens.
+  const std::string out = own_file("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  silence_ms = 1000;
+  device = open();
+  ASSERT_NE(device->audio_device(), 0u) << "SDL's disk audio driver opens a device";
+  // The effect as the open device's format holds it.
+  std::vector<std::uint8_t> gew;
+  {
+    const auto wav = find_resource("gew");
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+    ASSERT_TRUE(c);
+    gew.assign(c->abuf, c->abuf + c->alen);
+    Mix_FreeChunk(c);
+  }
+  device->play_effect("bell", true);
+  EXPECT_NE(device->audio_device(), 0u);
+  ASSERT_TRUE(within(4000, [&] { return device->audio_device() == 0; })) << "closed after the silence";
+  EXPECT_EQ(opens, 1);
+
+  device->play_effect("gew", true);
+  EXPECT_EQ(opens, 2);
+  EXPECT_NE(device->audio_device(), 0u);
+  // What the device played since it opened again holds the effect whole.
+  const auto played = [&] {
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<std::uint8_t> got((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    return std::search(got.begin(), got.end(), gew.begin(), gew.end()) != got.end();
+  };
+  EXPECT_TRUE(within(2000, played));
+}
+
+TEST_F(SoundSdlDeviceFaults, TheRollKeepsTheDeviceOpenAndItsFadingStrokesToo) {
+  const std::string font = soundfont_link();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  silence_ms = 300;
+  device = open({font});
+  start_roll();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_NE(device->audio_device(), 0u);
+  EXPECT_TRUE(roll_sounds());
+  device->music_close();
+  // The strokes fade for a second after the close; then the silence.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NE(device->audio_device(), 0u);
+  EXPECT_TRUE(within(4000, [&] { return device->audio_device() == 0; }));
+  EXPECT_EQ(opens, 1);
+  // The next roll opens it again and sounds.
+  start_roll();
+  EXPECT_EQ(opens, 2);
+  EXPECT_TRUE(roll_sounds());
+}
+
+// --- the drum roll's soundfont -------------------------------------------------------------
+
+class SoundDrumKits : public SoundSdlDeviceFaults {
+ protected:
+  void SetUp() override {
+    font = soundfont_link();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    const auto rll = find_resource("rll");
+    midi.assign(rll->begin(), rll->end());
+  }
+
+  // The roll rendered as the device renders it: at the file's tempo, then once more from the
+  // beginning with the tempo raised on the way.
+  std::vector<std::int16_t> render(fluid_synth_t* synth) {
+    std::vector<std::int16_t> all;
+    std::vector<std::int16_t> block(2 * 1024);
+    for (int round = 0; round < 2; ++round) {
+      fluid_player_t* player = new_fluid_player(synth);
+      fluid_player_add_mem(player, midi.data(), midi.size());
+      fluid_player_play(player);
+      const int blocks = round == 0 ? 44100 * 19 / 1024 : 44100 * 10 / 1024;
+      for (int i = 0; i < blocks; ++i) {
+        std::fill(block.begin(), block.end(), 0);
+        fluid_synth_write_s16(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
+        all.insert(all.end(), block.begin(), block.end());
+        if (round == 1 && i == 100) fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_EXTERNAL_BPM, 200);
+      }
+      delete_fluid_player(player);
+      fluid_synth_all_notes_off(synth, -1);
+    }
+    return all;
+  }
+
+  static long threads() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+  }
+
+  std::string font;
+  std::vector<char> midi;
+};
+
+TEST_F(SoundDrumKits, TheRollFromTheKitsAloneSoundsExactlyAsFromTheWholeSoundfont) {
+  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  configure_drum_synth(settings);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  const long before = threads();
+  ASSERT_NE(load_drum_soundfont(synth, font), FLUID_FAILED);
+  EXPECT_EQ(threads(), before) << "the load starts no threads";
+  const std::vector<std::int16_t> kits = render(synth);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+
+  // The whole file through FluidSynth's own loader, with its defaults but for the stream's.
+  fluid_settings_t* whole_settings = new_fluid_settings();
+  fluid_settings_setnum(whole_settings, "synth.sample-rate", 44100);
+  fluid_settings_setnum(whole_settings, "synth.gain", 0.5);
+  fluid_settings_setstr(whole_settings, "player.timing-source", "sample");
+  fluid_synth_t* whole_synth = new_fluid_synth(whole_settings);
+  ASSERT_NE(fluid_synth_sfload(whole_synth, font.c_str(), 1), FLUID_FAILED);
+  const std::vector<std::int16_t> whole = render(whole_synth);
+  delete_fluid_synth(whole_synth);
+  delete_fluid_settings(whole_settings);
+
+  ASSERT_EQ(kits.size(), whole.size());
+  EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](std::int16_t v) { return std::abs(v) > 1000; }),
+            10000)
+      << "the roll is heard";
+  const auto differs = std::mismatch(kits.begin(), kits.end(), whole.begin());
+  EXPECT_TRUE(differs.first == kits.end()) << "first difference at sample " << (differs.first - kits.begin());
+}
+
+TEST_F(SoundDrumKits, KeepOnlyTheKitsAndReadBackAsThemselves) {
+  const std::optional<std::vector<char>> kits = percussion_soundfont(font);
+  ASSERT_TRUE(kits);
+  EXPECT_LT(kits->size(), std::filesystem::file_size(font) / 4);
+  // The cut-down font is a soundfont of kits alone: cut down once more, it stays as it is.
+  const std::string again = own_file("kits.sf2");
+  std::ofstream(again, std::ios::binary).write(kits->data(), static_cast<std::streamsize>(kits->size()));
+  EXPECT_EQ(percussion_soundfont(again), kits);
+  // Files that are no SoundFont 2 give nothing, and load whole or not at all.
+  const std::string broken = own_file("broken.mid");
+  std::ofstream(broken) << "RIFF not a soundfont";
+  EXPECT_FALSE(percussion_soundfont(broken));
+  EXPECT_FALSE(percussion_soundfont("/nonexistent/none.sf2"));
+  std::ofstream(again, std::ios::binary).write(kits->data(), static_cast<std::streamsize>(kits->size() / 2));
+  EXPECT_FALSE(percussion_soundfont(again)) << "cut short";
 }
 
 #else

@@ -365,6 +365,42 @@ TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCom
   EXPECT_EQ(f.position(), (Point{start.x + 40, start.y + 30}));
 }
 
+// While the machine moves with the pointer the loop looks at it every few milliseconds, also
+// when no motion is reported (the system drops one that ends where the last one ended in the
+// window's coordinates, and a window manager reports neither its release nor always its
+// steps); once the button is up, the loop waits for events alone again.
+TEST_F(SpinTest, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll) {
+  for (const bool wm : {true, false}) {
+    MachineDriver d;
+    TForm1& f = d.f();
+    d.platform.window(f.id())->set_wm_moves(wm);
+    d.run(5000);
+    const Point start = f.position();
+    const Point felt{15, 300};
+    d.platform.press(f.id(), felt);
+    d.settle();
+    ASSERT_TRUE(f.moving()) << wm;
+    d.platform.waits = {};
+    if (!wm) {
+      // The pointer moves on with no motion reported.
+      d.platform.warp_pointer(Point{start.x + felt.x + 30, start.y + felt.y + 20});
+      d.run_until([&] { return f.position() == Point{start.x + 30, start.y + 20}; });
+    } else {
+      int looks = 0;
+      d.run_until([&] { return ++looks == 5; });
+    }
+    EXPECT_EQ(d.platform.waits.untimed, 0u) << wm;
+    EXPECT_GT(d.platform.waits.timed, 0u) << wm;
+    EXPECT_LE(d.platform.waits.shortest_ms, 10) << wm;
+    d.platform.release(f.id(), felt);
+    d.run_until([&] { return !f.moving(); });
+    d.platform.waits = {};
+    int looks = 0;
+    d.run_until([&] { return ++looks == 5; });
+    EXPECT_EQ(d.platform.waits.timed, 0u) << wm;
+  }
+}
+
 // A move is watched from its first real step, with the place it started from; a press that
 // does not move the machine starts no watch, with a window manager or without one.
 TEST_F(SpinTest, TheMoveIsWatchedFromItsFirstStepNotFromThePress) {

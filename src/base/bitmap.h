@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -6,27 +7,45 @@
 
 namespace trombix {
 
-// A 24-bit picture: three bytes per pixel in the order blue, green, red, row 0 at the top.
-// Rows are contiguous (no padding), so row(y) + 3 * x addresses pixel (x, y).
+// A picture of 32-bit pixels: four bytes per pixel in the order blue, green, red and a fourth
+// that is always 0, row 0 at the top. It is the layout of a window's pixels on a 24-bit X
+// display, so showing a picture is a plain copy of its rows. Rows are contiguous (no
+// padding), so row(y) + 4 * x addresses pixel (x, y), and words(y)[x] is the pixel as one
+// word (see to_word).
 class Bitmap {
  public:
+  static constexpr int kBytesPerPixel = 4;
+
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = 0);
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
-  int stride() const { return width_ * 3; }
+  int stride() const { return width_ * kBytesPerPixel; }
 
-  std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
-  const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
-  std::uint8_t* data() { return pixels_.data(); }
-  const std::uint8_t* data() const { return pixels_.data(); }
-  std::size_t byte_size() const { return pixels_.size(); }
+  std::uint8_t* row(int y) { return reinterpret_cast<std::uint8_t*>(words(y)); }
+  const std::uint8_t* row(int y) const { return reinterpret_cast<const std::uint8_t*>(words(y)); }
+  std::uint32_t* words(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* words(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
+  const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
+  std::size_t byte_size() const { return pixels_.size() * sizeof(std::uint32_t); }
 
-  // Single-pixel access for tests and rare reads; pixel loops use row().
-  Color pixel(int x, int y) const;
-  void set_pixel(int x, int y, Color c);
+  // The pixel word of a colour: blue in the lowest byte in memory, then green and red.
+  static constexpr std::uint32_t to_word(Color c) {
+    static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
+    return static_cast<std::uint32_t>(blue_of(c)) | static_cast<std::uint32_t>(green_of(c)) << 8 |
+           static_cast<std::uint32_t>(red_of(c)) << 16;
+  }
+  static constexpr Color from_word(std::uint32_t w) {
+    return rgb(static_cast<int>((w >> 16) & 0xFF), static_cast<int>((w >> 8) & 0xFF),
+               static_cast<int>(w & 0xFF));
+  }
+
+  // Single-pixel access for tests and rare reads; pixel loops use row() or words().
+  Color pixel(int x, int y) const { return from_word(words(y)[x]); }
+  void set_pixel(int x, int y, Color c) { words(y)[x] = to_word(c); }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   // New size, every pixel set to fill.
@@ -38,7 +57,7 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace trombix

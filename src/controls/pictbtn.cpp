@@ -315,9 +315,20 @@ void TPictBtn::drawcaption(Canvas& canvas, Rect r) {
   }
 }
 
+const Bitmap& TPictBtn::shown_picture() const {
+  return down_ ? (pict_down_.empty() ? pict_up_ : pict_down_) : (pict_up_.empty() ? pict_down_ : pict_up_);
+}
+
+// Only where the frame shown fills the whole button (or the button fills itself without one).
+bool TPictBtn::opaque() const {
+  if (transparency_) return false;
+  const Bitmap& pic = shown_picture();
+  return pic.empty() ||
+         (frame_left_ >= 0 && pic.width() - frame_left_ >= width() && pic.height() >= height());
+}
+
 void TPictBtn::paint(Canvas& canvas) {
-  const Bitmap* pic =
-      down_ ? (pict_down_.empty() ? &pict_up_ : &pict_down_) : (pict_up_.empty() ? &pict_down_ : &pict_up_);
+  const Bitmap* pic = &shown_picture();
   if (!pic->empty()) {
     // The strip is moved left so that the chosen frame fills the button.
     if (transparency_) {

@@ -122,7 +122,7 @@ class TPictBtn : public Element {
 
   // --- the toolkit's operations ---
   void paint(Canvas& canvas) override;
-  bool opaque() const override { return !transparency_; }
+  bool opaque() const override;
   void mouse_down(MouseButton button, ShiftState shift, Point local) override;
   void mouse_move(ShiftState shift, Point local) override;
   void mouse_up(MouseButton button, ShiftState shift, Point local) override;
@@ -153,6 +153,8 @@ class TPictBtn : public Element {
   void layoutcaption();
   void drawcaption(Canvas& canvas, Rect r);
   void Click();
+  // The picture paint() shows: the pressed one or the other, whichever exists.
+  const Bitmap& shown_picture() const;
 
   // Each field keeps its classic name in the comment beside it.
   bool show_accel_char_ = true;        // FAccel: ShowAccelChar

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "base/events.h"
@@ -48,9 +50,10 @@ class PlatformWindow {
   // of that start (empty for none); desktops that refuse to let windows steal the focus accept
   // it, or the time of the user's last input, as proof of the request.
   virtual void activate(const std::string& startup_id) = 0;
-  // Shows the pixels of back_buffer (the window's size) inside area at once, without
-  // waiting for a vertical sync; the rest of the window keeps what it showed.
-  virtual void present(const Bitmap& back_buffer, const Rect& area) = 0;
+  // Shows the pixels of back_buffer (the window's size) inside the areas at once, without
+  // waiting for a vertical sync; the rest of the window keeps what it showed. The areas lie
+  // within the back buffer.
+  virtual void present(const Bitmap& back_buffer, std::span<const Rect> areas) = 0;
   virtual void set_cursor(CursorId cursor) = 0;
   // Asked on every left press, before the press is delivered: whether it starts a move of the
   // window. Where a window manager moves windows for us, a true answer hands the press to it:
@@ -103,6 +106,13 @@ class Platform {
   virtual void wait_event(int timeout_ms) = 0;
   // Blocks for ms milliseconds and handles nothing.
   virtual void sleep_ms(int ms) = 0;
+  // Watches file descriptors for the loop's waits: whenever one of those descriptors() names
+  // can be read, or its other end has closed, on_ready is called once from the next
+  // poll_event, which wakes a wait for it; then descriptors() is asked again. Nothing wakes
+  // for them in between, however long. A new watch replaces the old one; one without
+  // descriptors ends it.
+  virtual void watch_readable(std::function<std::vector<int>()> descriptors,
+                              std::function<void()> on_ready) = 0;
 
   virtual std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) = 0;
   // The usable area of the screen the windows appear on.

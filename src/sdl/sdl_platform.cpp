@@ -3,9 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "sdl/sdl_sound.h"
+#include "sdl/shm_present.h"
 #include "sdl/x11.h"
 #include "services/resources.h"
 
@@ -60,6 +71,7 @@ class SdlWindow : public PlatformWindow {
     // Before the window's first key reaches SDL's event pump.
     x11::latin1_key_lookup(window_);
     platform_.window_created(window_);
+    changed_.reserve(8);
     set_x11_name(options.title);
     if (!options.utility) set_icon("trombix");
     // Kept above the window it belongs to, and minimised with it.
@@ -69,6 +81,8 @@ class SdlWindow : public PlatformWindow {
     }
   }
   ~SdlWindow() override {
+    shm_.reset();
+    if (source_) SDL_FreeSurface(source_);
     platform_.forget_window(window_);
     if (window_) SDL_DestroyWindow(window_);
   }
@@ -116,26 +130,41 @@ class SdlWindow : public PlatformWindow {
   }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
-  void present(const Bitmap& back_buffer, const Rect& area) override {
+  // Our pixels are those of a window on an X display of 24 bits: each area is a plain copy
+  // of its rows (every pixel as a block at a larger factor) into memory the X server reads
+  // itself where it can, or else into SDL's window surface, and only the changed rectangles
+  // are shown. Surfaces of other formats take SDL's conversion.
+  void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
+    if (areas.empty()) return;
+    const int factor = platform_.scale_factor();
+    if (!shm_checked_) {
+      shm_checked_ = true;
+      shm_ = x11::ShmPresenter::create(window_);
+    }
+    if (shm_) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      if (shm_->fit(w, h)) {
+        copy_areas(back_buffer, areas, Target{shm_->pixels(), shm_->pitch(), shm_->width(), shm_->height()},
+                   factor);
+        shm_->put(changed_);
+        return;
+      }
+      shm_.reset();  // SDL's surface from now on
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    // Our rows are blue, green, red bytes: SDL's BGR24. The surface only borrows the pixels.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(back_buffer.data()),
-                                                             back_buffer.width(), back_buffer.height(), 24,
-                                                             back_buffer.stride(), SDL_PIXELFORMAT_BGR24);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect r{area.left, area.top, area.width(), area.height()};
-    const int factor = platform_.scale_factor();
-    if (factor == 1) {
-      SDL_Rect dst = r;
-      SDL_BlitSurface(source, &r, target, &dst);
+    if (target->format->format == SDL_PIXELFORMAT_RGB888) {
+      if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+      copy_areas(back_buffer, areas,
+                 Target{static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h},
+                 factor);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     } else {
-      present_enlarged(source, r, target, factor);
-      r = SDL_Rect{r.x * factor, r.y * factor, r.w * factor, r.h * factor};
+      convert_areas(back_buffer, areas, target, factor);
     }
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    if (!changed_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
   }
 
   // The window manager's moves start from the press itself, through the hit test: only then
@@ -215,28 +244,112 @@ class SdlWindow : public PlatformWindow {
     if (!x11::move_window(window_, screen.x, screen.y)) SDL_SetWindowPosition(window_, screen.x, screen.y);
   }
 
-  // The area of the back buffer in the window, every pixel as a block of factor x factor.
-  static void present_enlarged(SDL_Surface* source, const SDL_Rect& area, SDL_Surface* target, int factor) {
-    // First in the window's own pixel format, then enlarged into it.
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, target->format->BitsPerPixel,
+  // Window pixels of our own layout, in rows of pitch bytes.
+  struct Target {
+    std::uint8_t* pixels;
+    int pitch;
+    int width;
+    int height;
+    std::uint8_t* at(int x, int y) const {
+      return pixels + static_cast<std::ptrdiff_t>(y) * pitch +
+             static_cast<std::ptrdiff_t>(x) * Bitmap::kBytesPerPixel;
+    }
+  };
+
+  // The areas at factor 1 clipped to the window; at a larger one an area must fit whole.
+  // changed_ becomes the rectangles written, in screen pixels.
+  void copy_areas(const Bitmap& back_buffer, std::span<const Rect> areas, const Target& to, int factor) {
+    changed_.clear();
+    const Rect window = Rect::from_size(0, 0, to.width, to.height);
+    for (const Rect& area : areas) {
+      const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+      if (r.empty()) continue;
+      if (factor == 1) {
+        const Rect on = r.intersect(window);
+        if (on.empty()) continue;
+        const std::size_t bytes = static_cast<std::size_t>(on.width()) * Bitmap::kBytesPerPixel;
+        for (int y = on.top; y < on.bottom; ++y)
+          std::memcpy(to.at(on.left, y), back_buffer.row(y) + on.left * Bitmap::kBytesPerPixel, bytes);
+        changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
+        continue;
+      }
+      const Rect wanted =
+          Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
+      if (window.intersect(wanted) != wanted) continue;
+      replicate_pixels(back_buffer.row(r.top) + r.left * Bitmap::kBytesPerPixel, back_buffer.stride(),
+                       r.width(), r.height(), Bitmap::kBytesPerPixel, factor, to.at(wanted.left, wanted.top),
+                       to.pitch);
+      changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
+    }
+  }
+
+  void convert_areas(const Bitmap& back_buffer, std::span<const Rect> areas, SDL_Surface* target,
+                     int factor) {
+    changed_.clear();
+    for (const Rect& area : areas) {
+      const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+      if (r.empty()) continue;
+      if (factor == 1) {
+        const Rect on = r.intersect(Rect::from_size(0, 0, target->w, target->h));
+        if (on.empty()) continue;
+        convert_rows(back_buffer, on, target);
+        changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
+        continue;
+      }
+      const Rect window = Rect::from_size(0, 0, target->w, target->h);
+      const Rect wanted =
+          Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
+      if (window.intersect(wanted) != wanted) continue;
+      present_enlarged(back_buffer, r, target, factor);
+      changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
+    }
+  }
+
+  static std::uint8_t* pixel_at(SDL_Surface* surface, int x, int y) {
+    return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+           static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
+  }
+
+  // The back buffer as an SDL surface for SDL's conversion, made again only when the buffer
+  // moved or changed its size.
+  SDL_Surface* source_of(const Bitmap& back_buffer) {
+    if (!source_ || source_->pixels != back_buffer.data() || source_->w != back_buffer.width() ||
+        source_->h != back_buffer.height()) {
+      if (source_) SDL_FreeSurface(source_);
+      // The surface only borrows the pixels.
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(back_buffer.data()),
+                                                   back_buffer.width(), back_buffer.height(), 32,
+                                                   back_buffer.stride(), SDL_PIXELFORMAT_RGB888);
+      if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    }
+    return source_;
+  }
+
+  void convert_rows(const Bitmap& back_buffer, const Rect& r, SDL_Surface* target) {
+    SDL_Surface* source = source_of(back_buffer);
+    if (!source) return;
+    SDL_Rect from{r.left, r.top, r.width(), r.height()};
+    SDL_Rect to = from;
+    SDL_BlitSurface(source, &from, target, &to);
+  }
+
+  // The area of the back buffer in a window of another pixel format, every pixel as a block
+  // of factor x factor: first converted to the window's format, then enlarged into it.
+  void present_enlarged(const Bitmap& back_buffer, const Rect& r, SDL_Surface* target, int factor) {
+    SDL_Surface* source = source_of(back_buffer);
+    if (!source) return;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.width(), r.height(), target->format->BitsPerPixel,
                                                        target->format->format);
     if (!part) return;
-    SDL_Rect from = area;
-    SDL_Rect to{0, 0, area.w, area.h};
+    SDL_Rect from{r.left, r.top, r.width(), r.height()};
+    SDL_Rect to{0, 0, r.width(), r.height()};
     SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
     if (SDL_BlitSurface(source, &from, part, &to) == 0) {
-      const Rect window = Rect::from_size(0, 0, target->w, target->h);
-      const Rect wanted = Rect::from_size(area.x * factor, area.y * factor, area.w * factor, area.h * factor);
-      if (window.intersect(wanted) == wanted) {
-        SDL_LockSurface(part);
-        SDL_LockSurface(target);
-        const int bpp = target->format->BytesPerPixel;
-        auto* pixels = static_cast<std::uint8_t*>(target->pixels);
-        replicate_pixels(static_cast<const std::uint8_t*>(part->pixels), part->pitch, area.w, area.h, bpp,
-                         factor, pixels + wanted.top * target->pitch + wanted.left * bpp, target->pitch);
-        SDL_UnlockSurface(target);
-        SDL_UnlockSurface(part);
-      }
+      SDL_LockSurface(part);
+      replicate_pixels(static_cast<const std::uint8_t*>(part->pixels), part->pitch, r.width(), r.height(),
+                       target->format->BytesPerPixel, factor,
+                       pixel_at(target, r.left * factor, r.top * factor), target->pitch);
+      SDL_UnlockSurface(part);
     }
     SDL_FreeSurface(part);
   }
@@ -254,6 +367,11 @@ class SdlWindow : public PlatformWindow {
   Size size_;
   std::optional<Point> placed_;
   std::function<bool(Point)> move_test_;
+  // The rectangles of a present, on the screen; kept for the next present.
+  std::vector<SDL_Rect> changed_;
+  SDL_Surface* source_ = nullptr;
+  std::unique_ptr<x11::ShmPresenter> shm_;
+  bool shm_checked_ = false;
 };
 
 MouseButton to_button(Uint8 b) {
@@ -285,6 +403,102 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
+// A thread that blocks in poll() on the watched descriptors and a pipe of its own, and posts
+// an SDL event when one of them can be read. It then watches only its pipe until the loop has
+// handled the event and handed it the descriptors anew, so one readiness makes one event.
+class SdlPlatform::Watch {
+ public:
+  Watch(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready)
+      : descriptors_(std::move(descriptors)), on_ready_(std::move(on_ready)) {
+    event_type_ = SDL_RegisterEvents(1);
+    if (event_type_ == static_cast<Uint32>(-1) || pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      wake_[0] = wake_[1] = -1;
+      return;
+    }
+    fds_ = descriptors_();
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Without the thread the game still plays; only a later copy's call goes unheard.
+      std::fprintf(stderr, "trombix: cannot watch for later copies: no thread\n");
+    }
+  }
+  ~Watch() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+      }
+      poke();
+      thread_.join();
+    }
+    if (wake_[0] >= 0) close(wake_[0]);
+    if (wake_[1] >= 0) close(wake_[1]);
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  // For poll_event: whether e is this watch's event; if so, it has been served.
+  bool serve(const SDL_Event& e) {
+    if (wake_[0] < 0 || e.type != event_type_) return false;
+    if (on_ready_) on_ready_();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fds_ = descriptors_();
+      armed_ = true;
+    }
+    poke();
+    return true;
+  }
+
+ private:
+  void poke() {
+    const char c = 1;
+    while (write(wake_[1], &c, 1) < 0 && errno == EINTR) {}
+  }
+
+  void run() {
+    std::vector<pollfd> polled;
+    for (;;) {
+      polled.clear();
+      polled.push_back(pollfd{wake_[0], POLLIN, 0});
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (quit_) return;
+        if (armed_) {
+          for (int fd : fds_) polled.push_back(pollfd{fd, POLLIN, 0});
+        }
+      }
+      if (poll(polled.data(), polled.size(), -1) < 0) continue;
+      if (polled[0].revents != 0) {
+        char buf[64];
+        while (read(wake_[0], buf, sizeof buf) > 0) {}
+        continue;
+      }
+      bool ready = false;
+      for (std::size_t i = 1; i < polled.size(); ++i) ready = ready || polled[i].revents != 0;
+      if (!ready) continue;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+      }
+      SDL_Event e{};
+      e.type = event_type_;
+      SDL_PushEvent(&e);
+    }
+  }
+
+  std::function<std::vector<int>()> descriptors_;
+  std::function<void()> on_ready_;
+  Uint32 event_type_ = 0;
+  int wake_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::vector<int> fds_;
+  bool armed_ = true;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
 SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
 SdlPlatform::SdlPlatform(const Scaling& scaling) {
@@ -295,7 +509,9 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A game played with the mouse alone leaves the screen saver and blanking to the desktop.
+  // A game played with the mouse alone leaves the screen saver and blanking to the desktop: a
+  // machine left standing must not keep the screen lit. SDL otherwise turns the screen saver
+  // off and, while it pumps events, resets the server's screen saver every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
@@ -314,6 +530,7 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  watch_.reset();  // its thread posts SDL events
   sound_.reset();  // the audio device closes while SDL still runs
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   SDL_Quit();
@@ -332,8 +549,15 @@ std::uint64_t SdlPlatform::ticks_ms() { return ticks_us() / 1000u; }
 std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_GetPerformanceCounter()); }
 
 bool SdlPlatform::poll_event(Event& out) {
+  // The X connection is read once per pump, by its first call; the calls after it take what
+  // that brought (SDL_PollEvent would read the connection again for every event).
+  if (!pumped_) {
+    SDL_PumpEvents();
+    pumped_ = true;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (watch_ && watch_->serve(e)) continue;
     out = Event{};
     const SDL_Keymod mods = SDL_GetModState();
     out.modifiers = KeyModifiers{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
@@ -385,6 +609,7 @@ bool SdlPlatform::poll_event(Event& out) {
       default: continue;
     }
   }
+  pumped_ = false;
   return false;
 }
 
@@ -395,6 +620,12 @@ void SdlPlatform::wait_event(int timeout_ms) {
   } else {
     SDL_WaitEventTimeout(nullptr, timeout_ms);
   }
+}
+
+void SdlPlatform::watch_readable(std::function<std::vector<int>()> descriptors,
+                                 std::function<void()> on_ready) {
+  watch_.reset();
+  if (descriptors) watch_ = std::make_unique<Watch>(std::move(descriptors), std::move(on_ready));
 }
 
 void SdlPlatform::sleep_ms(int ms) {

@@ -43,6 +43,7 @@ class SdlPlatform : public Platform {
   bool poll_event(Event& event) override;
   void wait_event(int timeout_ms) override;
   void sleep_ms(int ms) override;
+  void watch_readable(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready) override;
   std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) override;
   Rect screen_bounds() override;
   Point pointer_position() override;
@@ -74,7 +75,12 @@ class SdlPlatform : public Platform {
   int factor_ = 1;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
+  // The pump's first poll_event read the X connection; the next pump's first reads it again.
+  bool pumped_ = false;
   std::vector<SDL_Cursor*> cursors_;
+  // The thread that waits for the watched descriptors (sdl_platform.cpp).
+  class Watch;
+  std::unique_ptr<Watch> watch_;
   std::unique_ptr<SoundDevice> sound_;
 };
 

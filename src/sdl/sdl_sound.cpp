@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "base/text.h"
+#include "sdl/drum_soundfont.h"
 #include "services/resources.h"
 
 namespace trombix {
@@ -112,23 +116,26 @@ struct Music {
       candidates.insert(candidates.end(), std::begin(kSoundfonts), std::end(kSoundfonts));
     }
     for (const std::string& path : candidates) {
-      if (readable(path) && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) return true;
+      if (readable(path) && load_drum_soundfont(synth, path) != FLUID_FAILED) return true;
     }
     return false;
   }
 
-  // The synthesiser with its soundfont; false when there is none. The soundfont is read
-  // whole, so the file may go away afterwards.
+  // The synthesiser with its soundfont; false when there is none. What the roll plays from
+  // is read whole, so the file may go away afterwards.
   bool open(const std::vector<std::string>& soundfonts) {
     quiet_fluidsynth();
     settings = new_fluid_settings();
     if (!settings) return false;
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(settings, "synth.gain", 0.5);
-    // The player follows the samples we render, not a clock of its own.
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    configure_drum_synth(settings);
     synth = new_fluid_synth(settings);
     return synth && load_soundfont(soundfonts);
+  }
+
+  // Whether the roll or the fading strokes after it still sound.
+  bool sounding() {
+    std::lock_guard<std::mutex> guard(lock);
+    return player || tail_frames > 0;
   }
 
   // Runs on the audio thread: the roll goes into the stream first, the effect is mixed over it.
@@ -164,11 +171,22 @@ class SdlSoundDevice : public SdlSound {
  public:
   SdlSoundDevice(std::vector<std::string> soundfonts, AudioSeams seams)
       : soundfonts_(std::move(soundfonts)), seams_(std::move(seams)) {
+    std::lock_guard<std::mutex> guard(lock_);
     try_open();
   }
   // The platform may have shut SDL down before its devices go: the audio thread is gone then,
   // and SDL_mixer's requests to the closed device do nothing.
-  ~SdlSoundDevice() override { close_audio(); }
+  ~SdlSoundDevice() override {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (closer_.joinable()) closer_.join();
+    if (loader_.joinable()) loader_.join();
+    std::lock_guard<std::mutex> guard(lock_);
+    close_audio();
+  }
   SdlSoundDevice(const SdlSoundDevice&) = delete;
   SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
@@ -179,39 +197,75 @@ class SdlSoundDevice : public SdlSound {
   void music_close() override;
 
   std::string effect_playing() const override;
-  bool has_music() const override { return music_ != nullptr; }
+  bool has_music() const override {
+    std::lock_guard<std::mutex> guard(lock_);
+    return music() != nullptr;
+  }
   bool music_playing() const override {
-    return music_ && music_->player && fluid_player_get_status(music_->player) == FLUID_PLAYER_PLAYING;
+    std::lock_guard<std::mutex> guard(lock_);
+    Music* m = music();
+    return m && m->player && fluid_player_get_status(m->player) == FLUID_PLAYER_PLAYING;
   }
   int music_bpm() const override {
-    return music_ && music_->player ? fluid_player_get_bpm(music_->player) : 0;
+    std::lock_guard<std::mutex> guard(lock_);
+    Music* m = music();
+    return m && m->player ? fluid_player_get_bpm(m->player) : 0;
   }
   int music_tick() const override {
-    return music_ && music_->player ? fluid_player_get_current_tick(music_->player) : 0;
+    std::lock_guard<std::mutex> guard(lock_);
+    Music* m = music();
+    return m && m->player ? fluid_player_get_current_tick(m->player) : 0;
   }
-  std::uint32_t audio_device() const override { return open_ ? id_.load() : 0; }
+  std::uint32_t audio_device() const override {
+    std::lock_guard<std::mutex> guard(lock_);
+    return open_ ? id_.load() : 0;
+  }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Everything below runs with lock_ held: the requests come from the game's thread, the
+  // closing after a silence from a thread of the device's own.
   std::uint64_t now() const { return seams_.now_ms ? seams_.now_ms() : SDL_GetTicks64(); }
   // Whether an audio device is open for a request: one that went away is closed first, and
-  // while none is open one is tried when the last try was long enough ago.
+  // while none is open one is tried when the last try was long enough ago. A request starts
+  // the silence over.
   bool ready();
   void try_open();
   void close_audio();
   // The effect of that name, loaded once for each device; null when there is no such sound.
   Mix_Chunk* chunk(std::string_view resource);
+  // The drum roll's synthesiser once its soundfont has loaded (waiting for that); null
+  // without a soundfont. It renders into the stream of the open device.
+  Music* music() const;
+  // Whether the device plays anything.
+  bool sounding() const;
+  // Closes the device once it has been silent for the silence span: an open device mixes
+  // silence many times a second. The next request opens it again.
+  void close_when_silent();
   // Sees SDL's events as they are sent, on whichever thread sends them.
   static int watch(void* self, SDL_Event* event);
 
   const std::vector<std::string> soundfonts_;
   const AudioSeams seams_;
+  mutable std::mutex lock_;
   bool open_ = false;
   std::atomic<SDL_AudioDeviceID> id_{0};
   std::atomic<bool> lost_{false};
   std::uint64_t next_try_ms_ = 0;
   bool said_silent_ = false;  // since the last device closed or failed to open
+
+  // The soundfont loads on a thread of its own when a device first opens, off the game's way.
   bool music_tried_ = false;
-  std::unique_ptr<Music> music_;  // null without a soundfont
+  mutable std::thread loader_;
+  mutable std::unique_ptr<Music> loaded_;  // the loading thread's result, read once it is done
+  mutable std::unique_ptr<Music> music_;   // null without a soundfont
+  mutable bool music_hooked_ = false;      // into the open device's stream
+
+  std::thread closer_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  Clock::time_point quiet_from_;  // the last request, or the last look that heard a sound
 
   std::map<std::string, Mix_Chunk*> chunks_;
   bool warned_effect_ = false;
@@ -233,6 +287,11 @@ bool open_sdl_audio(std::string& failure) {
     return false;
   }
   return true;
+}
+
+void close_sdl_audio() {
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<SdlSound> open_sdl_sound(const std::vector<std::string>& soundfonts, AudioSeams seams) {
@@ -263,15 +322,20 @@ void SdlSoundDevice::try_open() {
   Mix_AllocateChannels(1);
   if (!music_tried_) {
     music_tried_ = true;
-    music_ = std::make_unique<Music>();
-    if (!music_->open(soundfonts_)) {
-      music_.reset();
-      say("no General MIDI soundfont found (install timgm6mb-soundfont): the drum roll stays silent");
-    }
+    loader_ = std::thread([this] {
+      auto m = std::make_unique<Music>();
+      if (m->open(soundfonts_)) loaded_ = std::move(m);
+    });
   }
-  if (music_) Mix_HookMusic(&Music::render, music_.get());
+  if (music_) {
+    Mix_HookMusic(&Music::render, music_.get());
+    music_hooked_ = true;
+  }
   if (said_silent_) say("sound is back");
   said_silent_ = false;
+  quiet_from_ = Clock::now();
+  if (!closer_.joinable()) closer_ = std::thread(&SdlSoundDevice::close_when_silent, this);
+  wake_.notify_all();
 }
 
 void SdlSoundDevice::close_audio() {
@@ -279,6 +343,7 @@ void SdlSoundDevice::close_audio() {
   SDL_DelEventWatch(&SdlSoundDevice::watch, this);
   Mix_HaltChannel(-1);
   Mix_HookMusic(nullptr, nullptr);
+  music_hooked_ = false;
   if (music_) {
     music_->replace_player(false);
     music_->tail_frames = 0;
@@ -287,10 +352,51 @@ void SdlSoundDevice::close_audio() {
     if (chunk) Mix_FreeChunk(chunk);
   }
   chunks_.clear();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  close_sdl_audio();
   open_ = false;
   id_ = 0;
+}
+
+Music* SdlSoundDevice::music() const {
+  if (loader_.joinable()) {
+    loader_.join();
+    music_ = std::move(loaded_);
+    if (!music_)
+      say("no General MIDI soundfont found (install timgm6mb-soundfont): the drum roll stays silent");
+  }
+  if (music_ && open_ && !music_hooked_) {
+    Mix_HookMusic(&Music::render, music_.get());
+    music_hooked_ = true;
+  }
+  return music_.get();
+}
+
+bool SdlSoundDevice::sounding() const {
+  // A soundfont still loading sounds nothing yet.
+  return open_ && (Mix_Playing(-1) > 0 || (music_hooked_ && music_->sounding()));
+}
+
+void SdlSoundDevice::close_when_silent() {
+  // While something sounds, a look now and then; no wake-up at all while the device is closed.
+  constexpr auto kLook = std::chrono::milliseconds(250);
+  const auto span = std::chrono::milliseconds(seams_.silence_ms);
+  std::unique_lock<std::mutex> guard(lock_);
+  while (!stopping_) {
+    if (!open_) {
+      wake_.wait(guard);
+      continue;
+    }
+    if (sounding()) {
+      quiet_from_ = Clock::now();
+      wake_.wait_for(guard, kLook);
+      continue;
+    }
+    if (Clock::now() - quiet_from_ >= span) {
+      close_audio();
+      continue;
+    }
+    wake_.wait_until(guard, quiet_from_ + span);
+  }
 }
 
 int SdlSoundDevice::watch(void* self, SDL_Event* event) {
@@ -313,6 +419,7 @@ bool SdlSoundDevice::ready() {
     next_try_ms_ = now() + kAudioRetryMs;
   }
   if (!open_ && now() >= next_try_ms_) try_open();
+  quiet_from_ = Clock::now();
   return open_;
 }
 
@@ -336,6 +443,7 @@ Mix_Chunk* SdlSoundDevice::chunk(std::string_view resource) {
 }
 
 void SdlSoundDevice::play_effect(std::string_view resource, bool wait) {
+  std::lock_guard<std::mutex> guard(lock_);
   if (!ready()) return;
   Mix_Chunk* c = chunk(resource);
   if (!c) return;
@@ -355,7 +463,8 @@ void SdlSoundDevice::play_effect(std::string_view resource, bool wait) {
 
 void SdlSoundDevice::music_open(const std::string& path) {
   music_close();
-  if (!ready() || !music_) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!ready() || !music()) return;
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) bytes.clear();
@@ -372,20 +481,22 @@ void SdlSoundDevice::music_open(const std::string& path) {
 }
 
 void SdlSoundDevice::music_play() {
-  if (!ready() || !music_ || !music_->player) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!ready() || !music() || !music_->player) return;
   if (music_->started) {
     // Once more from the beginning.
     music_->replace_player(true);
     if (!music_->player) return;
   }
   music_->started = true;
-  std::lock_guard<std::mutex> guard(music_->lock);
+  std::lock_guard<std::mutex> render_guard(music_->lock);
   fluid_player_play(music_->player);
 }
 
 void SdlSoundDevice::music_tempo(int bpm) {
-  if (!music_ || !music_->player || bpm <= 0) return;
-  std::lock_guard<std::mutex> guard(music_->lock);
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!music() || !music_->player || bpm <= 0) return;
+  std::lock_guard<std::mutex> render_guard(music_->lock);
 #if FLUIDSYNTH_VERSION_MAJOR > 2 || (FLUIDSYNTH_VERSION_MAJOR == 2 && FLUIDSYNTH_VERSION_MINOR >= 2)
   fluid_player_set_tempo(music_->player, FLUID_PLAYER_TEMPO_EXTERNAL_BPM, bpm);
 #else
@@ -394,10 +505,12 @@ void SdlSoundDevice::music_tempo(int bpm) {
 }
 
 void SdlSoundDevice::music_close() {
-  if (music_ && music_->player) music_->replace_player(false);
+  std::lock_guard<std::mutex> guard(lock_);
+  if (music() && music_->player) music_->replace_player(false);
 }
 
 std::string SdlSoundDevice::effect_playing() const {
+  std::lock_guard<std::mutex> guard(lock_);
   if (!open_ || !Mix_Playing(kEffectChannel)) return {};
   Mix_Chunk* playing = Mix_GetChunk(kEffectChannel);
   for (const auto& [name, chunk] : chunks_) {

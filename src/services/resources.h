@@ -14,7 +14,8 @@ namespace trombix {
 std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name);
 
 // Decodes the picture resource of that name (PNG) into a 24-bit bitmap; alpha is dropped.
-// Throws std::runtime_error naming the resource when it is missing or cannot be decoded.
+// Throws std::runtime_error naming the resource when it is missing or cannot be decoded. A
+// picture asked for more than once stays decoded for the next time.
 Bitmap load_picture(std::string_view name);
 
 }  // namespace trombix

@@ -121,6 +121,14 @@ SingleInstance::~SingleInstance() {
   if (lock_fd_ >= 0) close(lock_fd_);  // releases the lock
 }
 
+std::vector<int> SingleInstance::descriptors() const {
+  std::vector<int> fds;
+  if (listen_fd_ < 0) return fds;
+  if (callers_.size() < kMostPending) fds.push_back(listen_fd_);
+  for (const Caller& c : callers_) fds.push_back(c.fd);
+  return fds;
+}
+
 bool SingleInstance::raise_requested() {
   if (listen_fd_ < 0) return false;
   while (callers_.size() < kMostPending) {

@@ -38,6 +38,9 @@ class SingleInstance {
   // last call. Never waits: a caller whose request has not fully arrived is answered at a
   // later call.
   bool raise_requested();
+  // What raise_requested() waits for: the listening socket while another caller may queue,
+  // and the callers whose request is still coming in. Empty for a later copy.
+  std::vector<int> descriptors() const;
   // The startup notification of the last copy that asked; empty when it had none.
   const std::string& startup_id() const { return startup_id_; }
 

@@ -13,16 +13,21 @@ namespace trombix {
 
 namespace {
 
-struct Bgr {
-  std::uint8_t b, g, r;
-};
+// dst[i] = src[i] wherever src[i] is not key, in fixed blocks of unaliased words that the
+// compiler turns into a few vector selects; the rest of the row word by word.
+constexpr int kKeyedBlock = 8;
 
-Bgr bgr_of(Color c) {
-  return Bgr{static_cast<std::uint8_t>(blue_of(c)), static_cast<std::uint8_t>(green_of(c)),
-             static_cast<std::uint8_t>(red_of(c))};
+inline void keyed_block(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
+                        std::uint32_t key) {
+  for (int j = 0; j < kKeyedBlock; ++j) dst[j] = src[j] == key ? dst[j] : src[j];
 }
 
-bool same_bgr(const std::uint8_t* p, Bgr k) { return p[0] == k.b && p[1] == k.g && p[2] == k.r; }
+void keyed_row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key) {
+  int i = 0;
+  for (; i + kKeyedBlock <= n; i += kKeyedBlock) keyed_block(src + i, dst + i, key);
+  for (; i < n; ++i)
+    if (src[i] != key) dst[i] = src[i];
+}
 
 Rect normalized(Rect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
@@ -122,16 +127,10 @@ Rect Canvas::clip_box() const {
 void Canvas::fill_device(Rect r, Color color) {
   r = r.intersect(clip());
   if (r.empty()) return;
-  const Bgr c = bgr_of(color);
-  const int n = r.width();
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::uint8_t* p = bitmap_->row(y) + 3 * r.left;
-    for (int i = 0; i < n; ++i, p += 3) {
-      p[0] = c.b;
-      p[1] = c.g;
-      p[2] = c.r;
-    }
-  }
+  const std::uint32_t c = Bitmap::to_word(color);
+  const std::size_t n = static_cast<std::size_t>(r.width());
+  // Whole rows of word stores, which the compiler makes wide.
+  for (int y = r.top; y < r.bottom; ++y) std::fill_n(bitmap_->words(y) + r.left, n, c);
 }
 
 void Canvas::fill_device_with_brush(Rect r) {
@@ -146,14 +145,14 @@ void Canvas::fill_device_with_brush(Rect r) {
   const int tw = tile.width();
   const int th = tile.height();
   for (int y = r.top; y < r.bottom; ++y) {
-    const std::uint8_t* trow = tile.row(y % th);
-    std::uint8_t* dst = bitmap_->row(y) + 3 * r.left;
+    const std::uint32_t* trow = tile.words(y % th);
+    std::uint32_t* dst = bitmap_->words(y) + r.left;
     int x = r.left;
     while (x < r.right) {
       const int tx = x % tw;
       const int n = std::min(tw - tx, r.right - x);
-      std::memcpy(dst, trow + 3 * tx, static_cast<std::size_t>(n) * 3);
-      dst += 3 * n;
+      std::memcpy(dst, trow + tx, static_cast<std::size_t>(n) * sizeof *dst);
+      dst += n;
       x += n;
     }
   }
@@ -163,21 +162,12 @@ void Canvas::set_pixel(int x, int y, Color color) {
   x += origin_.x;
   y += origin_.y;
   if (!clip().contains(x, y)) return;
-  const Bgr c = bgr_of(color);
-  std::uint8_t* p = bitmap_->row(y) + 3 * x;
-  p[0] = c.b;
-  p[1] = c.g;
-  p[2] = c.r;
+  bitmap_->set_pixel(x, y, color);
 }
 
 void Canvas::pen_dot(int x, int y) {
   if (pen.width <= 1) {
-    if (!clip().contains(x, y)) return;
-    const Bgr c = bgr_of(pen.color);
-    std::uint8_t* p = bitmap_->row(y) + 3 * x;
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
+    if (clip().contains(x, y)) bitmap_->set_pixel(x, y, pen.color);
     return;
   }
   const int w = pen.width;
@@ -279,8 +269,8 @@ void Canvas::copy_rect(Rect dst, const Bitmap& src, Rect src_rect) {
     Bitmap part(src_rect.width(), src_rect.height());
     const Rect inside = src_rect.intersect(bounds_of(src));
     for (int y = inside.top; y < inside.bottom; ++y)
-      std::memcpy(part.row(y - src_rect.top) + 3 * (inside.left - src_rect.left),
-                  src.row(y) + 3 * inside.left, static_cast<std::size_t>(inside.width()) * 3);
+      std::memcpy(part.words(y - src_rect.top) + (inside.left - src_rect.left), src.words(y) + inside.left,
+                  static_cast<std::size_t>(inside.width()) * Bitmap::kBytesPerPixel);
     stretch_draw(dst, part);
     return;
   }
@@ -289,9 +279,9 @@ void Canvas::copy_rect(Rect dst, const Bitmap& src, Rect src_rect) {
   const int dy = dst.top + origin_.y - src_rect.top;
   const Rect s = src_rect.intersect(bounds_of(src)).offset(dx, dy).intersect(clip());
   if (s.empty()) return;
-  const std::size_t bytes = static_cast<std::size_t>(s.width()) * 3;
+  const std::size_t bytes = static_cast<std::size_t>(s.width()) * Bitmap::kBytesPerPixel;
   auto copy_row = [&](int y) {
-    std::memmove(bitmap_->row(y) + 3 * s.left, src.row(y - dy) + 3 * (s.left - dx), bytes);
+    std::memmove(bitmap_->words(y) + s.left, src.words(y - dy) + (s.left - dx), bytes);
   };
   // Rows go bottom-up when copying downwards within the same bitmap.
   if (&src == bitmap_ && dy > 0) {
@@ -306,15 +296,16 @@ void Canvas::draw_transparent(int x, int y, const Bitmap& src, Color key) {
   const int dy = y + origin_.y;
   const Rect s = bounds_of(src).offset(dx, dy).intersect(clip());
   if (s.empty()) return;
-  const Bgr k = bgr_of(key);
+  const std::uint32_t k = Bitmap::to_word(key);
+  const int n = s.width();
   for (int ty = s.top; ty < s.bottom; ++ty) {
-    const std::uint8_t* sp = src.row(ty - dy) + 3 * (s.left - dx);
-    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
-    for (int tx = s.left; tx < s.right; ++tx, sp += 3, dp += 3) {
-      if (same_bgr(sp, k)) continue;
-      dp[0] = sp[0];
-      dp[1] = sp[1];
-      dp[2] = sp[2];
+    const std::uint32_t* sp = src.words(ty - dy) + (s.left - dx);
+    std::uint32_t* dp = bitmap_->words(ty) + s.left;
+    if (&src == bitmap_) {
+      for (int i = 0; i < n; ++i)
+        if (sp[i] != k) dp[i] = sp[i];
+    } else {
+      keyed_row(sp, dp, n, k);
     }
   }
 }
@@ -335,17 +326,15 @@ void Canvas::stretch_draw(Rect dst, const Bitmap& src, std::optional<Color> key)
   std::vector<int> column(static_cast<std::size_t>(s.width()));
   for (int tx = s.left; tx < s.right; ++tx)
     column[tx - s.left] = static_cast<int>(static_cast<long long>(tx - dst.left) * src.width() / dw);
-  const Bgr k = bgr_of(key.value_or(0));
+  const std::uint32_t k = Bitmap::to_word(key.value_or(0));
   for (int ty = s.top; ty < s.bottom; ++ty) {
     const int sy = static_cast<int>(static_cast<long long>(ty - dst.top) * src.height() / dh);
-    const std::uint8_t* srow = from->row(sy);
-    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
-    for (int i = 0; i < s.width(); ++i, dp += 3) {
-      const std::uint8_t* sp = srow + 3 * column[i];
-      if (key && same_bgr(sp, k)) continue;
-      dp[0] = sp[0];
-      dp[1] = sp[1];
-      dp[2] = sp[2];
+    const std::uint32_t* srow = from->words(sy);
+    std::uint32_t* dp = bitmap_->words(ty) + s.left;
+    for (int i = 0; i < s.width(); ++i) {
+      const std::uint32_t sp = srow[column[i]];
+      if (key && sp == k) continue;
+      dp[i] = sp;
     }
   }
 }
@@ -379,10 +368,13 @@ void Canvas::text_out(int x, int y, std::string_view utf8) {
   const Rect s = cell.intersect(clip());
   if (s.empty() || w == 0) return;
 
-  const Bgr c = bgr_of(font.color);
+  const std::uint32_t word = Bitmap::to_word(font.color);
+  const int cb = blue_of(font.color);
+  const int cg = green_of(font.color);
+  const int cr = red_of(font.color);
   for (int ty = s.top; ty < s.bottom; ++ty) {
-    std::uint8_t* dp = bitmap_->row(ty) + 3 * s.left;
-    for (int tx = s.left; tx < s.right; ++tx, dp += 3) {
+    std::uint8_t* dp = bitmap_->row(ty) + Bitmap::kBytesPerPixel * s.left;
+    for (int tx = s.left; tx < s.right; ++tx, dp += Bitmap::kBytesPerPixel) {
       int mx;
       int my;
       switch (turns) {
@@ -406,15 +398,13 @@ void Canvas::text_out(int x, int y, std::string_view utf8) {
       const int a = mask.at(mx, my);
       if (a == 0) continue;
       if (a == 255) {
-        dp[0] = c.b;
-        dp[1] = c.g;
-        dp[2] = c.r;
+        std::memcpy(dp, &word, sizeof word);
         continue;
       }
       const int keep = 255 - a;
-      dp[0] = static_cast<std::uint8_t>((dp[0] * keep + c.b * a + 127) / 255);
-      dp[1] = static_cast<std::uint8_t>((dp[1] * keep + c.g * a + 127) / 255);
-      dp[2] = static_cast<std::uint8_t>((dp[2] * keep + c.r * a + 127) / 255);
+      dp[0] = static_cast<std::uint8_t>((dp[0] * keep + cb * a + 127) / 255);
+      dp[1] = static_cast<std::uint8_t>((dp[1] * keep + cg * a + 127) / 255);
+      dp[2] = static_cast<std::uint8_t>((dp[2] * keep + cr * a + 127) / 255);
     }
   }
 }

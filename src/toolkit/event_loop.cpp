@@ -8,6 +8,30 @@
 
 namespace trombix {
 
+namespace {
+
+// The list of this depth, empty, for as long as the guard lives; deeper lists are added as
+// nested pumps need them and stay for the next time.
+template <class T>
+class ScratchList {
+ public:
+  ScratchList(std::deque<std::vector<T>>& lists, std::size_t& depth) : depth_(depth) {
+    if (depth_ == lists.size()) lists.emplace_back();
+    list_ = &lists[depth_++];
+    list_->clear();
+  }
+  ~ScratchList() { --depth_; }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<T>& operator*() { return *list_; }
+
+ private:
+  std::size_t& depth_;
+  std::vector<T>* list_;
+};
+
+}  // namespace
+
 EventLoop::EventLoop(Platform& platform) : platform_(platform) {}
 
 EventLoop::~EventLoop() = default;
@@ -30,9 +54,11 @@ void EventLoop::post(const Event& event) { posted_.push_back(event); }
 
 void EventLoop::pump() {
   // Events the toolkit posted before this pump; those posted while it runs wait for the next.
-  std::deque<Event> posted;
-  posted.swap(posted_);
-  for (const Event& e : posted) dispatch(e);
+  if (!posted_.empty()) {
+    std::deque<Event> posted;
+    posted.swap(posted_);
+    for (const Event& e : posted) dispatch(e);
+  }
   Event e;
   while (platform_.poll_event(e)) dispatch(e);
   fire_due_timers();
@@ -74,7 +100,8 @@ void EventLoop::dispatch(const Event& event) {
 
 void EventLoop::fire_due_timers() {
   const std::uint64_t now = now_us();
-  std::vector<Timer*> due;
+  ScratchList<Timer*> scratch(due_lists_, timer_depth_);
+  std::vector<Timer*>& due = *scratch;
   for (Timer* t : timers_) {
     if (!t->standing() && t->due_ <= now) due.push_back(t);
   }
@@ -94,7 +121,9 @@ void EventLoop::fire_due_timers() {
 
 void EventLoop::paint_windows() {
   // Copy: painting may not create windows, but be safe against it.
-  std::vector<Window*> windows = windows_;
+  ScratchList<Window*> scratch(paint_lists_, paint_depth_);
+  std::vector<Window*>& windows = *scratch;
+  windows = windows_;
   for (Window* w : windows) {
     if (std::find(windows_.begin(), windows_.end(), w) != windows_.end()) w->paint_pending();
   }

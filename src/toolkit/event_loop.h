@@ -86,6 +86,12 @@ class EventLoop {
   std::vector<Timer*> timers_;
   std::vector<Window*> windows_;
   std::deque<Event> posted_;
+  // The lists a pump works through, one of each per depth of nested pumps (a handler may
+  // wait, and so pump), kept from pump to pump so that a pump allocates nothing.
+  std::deque<std::vector<Timer*>> due_lists_;
+  std::deque<std::vector<Window*>> paint_lists_;
+  std::size_t timer_depth_ = 0;
+  std::size_t paint_depth_ = 0;
   std::uint64_t next_sequence_ = 0;
   bool minimized_ = false;
   bool quit_requested_ = false;

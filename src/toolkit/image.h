@@ -27,7 +27,10 @@ class Image : public Element {
   Color transparent_color() const;
 
   void paint(Canvas& canvas) override;
-  bool opaque() const override { return !transparent_ && !picture_.empty(); }
+  bool opaque() const override {
+    return !transparent_ && !picture_.empty() &&
+           (stretch_ || (picture_.width() >= width() && picture_.height() >= height()));
+  }
 
  private:
   Bitmap picture_;

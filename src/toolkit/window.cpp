@@ -84,11 +84,12 @@ void Window::set_color(Color c) {
 void Window::invalidate() { invalidate(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); }
 
 void Window::invalidate(const Rect& area) {
-  invalid_ =
-      invalid_.unite(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
+  invalid_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
 }
 
-void Window::mark_drawn(const Rect& area) { drawn_ = drawn_.unite(area); }
+void Window::mark_drawn(const Rect& area) {
+  drawn_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
+}
 
 void Window::show() {
   native_->show();
@@ -159,6 +160,7 @@ void Window::begin_move() {
   if (native_->begin_move(MouseButton::Left)) return;
   const Point at = native_->position();
   follow_ = Follow{loop_.platform().pointer_position(), at};
+  move_check_.set_interval(kMoveCheckMs);
   wm_move_ = false;
   move_from_ = at;
   move_seen_ = at;
@@ -201,6 +203,7 @@ void Window::track_move() {
 
 void Window::end_move() {
   follow_.reset();
+  move_check_.set_interval(0);
   wm_move_ = false;
 }
 
@@ -267,6 +270,7 @@ void Window::handle_event(const Event& event) {
       // The window manager took the press: nothing of ours holds the pointer any more.
       release_capture();
       follow_.reset();
+      move_check_.set_interval(kMoveCheckMs);
       wm_move_ = true;
       move_from_ = native_->position();
       move_seen_ = move_from_;
@@ -370,24 +374,95 @@ void Window::paint_pending() {
 
 void Window::update() {
   if (!invalid_.empty()) {
-    const Rect area = invalid_;
-    invalid_ = Rect{};
-    paint(back_buffer_, area);
-    drawn_ = drawn_.unite(area);
+    // Painting may invalidate again (for the next pump): work on a copy.
+    const AreaList areas = invalid_;
+    invalid_.clear();
+    for (const Rect& area : areas.rects()) {
+      paint(back_buffer_, area);
+      drawn_.add(area);
+    }
   }
   if (!drawn_.empty() && native_->visible()) {
-    const Rect area = drawn_.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
-    drawn_ = Rect{};
-    native_->present(back_buffer_, area);
+    const AreaList areas = drawn_;
+    drawn_.clear();
+    native_->present(back_buffer_, areas.rects());
   }
 }
 
+namespace {
+
+// The parts of an area that a set of rectangles leaves uncovered, at most kMax of them: past
+// that the rest is kept whole (painting more than needed is never wrong). Never allocates.
+class Uncovered {
+ public:
+  static constexpr int kMax = 32;
+  explicit Uncovered(const Rect& area) {
+    if (!area.empty()) parts_[count_++] = area;
+  }
+  void cut(const Rect& hole) {
+    const int n = count_;
+    for (int i = 0; i < n && count_ <= kMax - 4; ++i) {
+      const Rect r = parts_[i];
+      const Rect h = r.intersect(hole);
+      if (h.empty()) continue;
+      // r without h: the bands above and below it, and left and right of it between them.
+      parts_[i] = Rect{};
+      add(Rect{r.left, r.top, r.right, h.top});
+      add(Rect{r.left, h.bottom, r.right, r.bottom});
+      add(Rect{r.left, h.top, h.left, h.bottom});
+      add(Rect{h.right, h.top, r.right, h.bottom});
+    }
+    // Closes the gaps the cut parts left.
+    int kept = 0;
+    for (int i = 0; i < count_; ++i)
+      if (!parts_[i].empty()) parts_[kept++] = parts_[i];
+    count_ = kept;
+  }
+  const Rect* begin() const { return parts_; }
+  const Rect* end() const { return parts_ + count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  void add(const Rect& r) {
+    if (!r.empty()) parts_[count_++] = r;
+  }
+  Rect parts_[kMax];
+  int count_ = 0;
+};
+
+bool paints_all_of(const Element* e) { return e->visible() && e->opaque(); }
+
+}  // namespace
+
 void Window::paint(Bitmap& target, const Rect& area) {
   Canvas canvas(target);
-  canvas.set_clip(area);
-  canvas.brush = Brush::solid(color_);
-  canvas.fill_rect(area);
-  for (Element* child : root_->children()) child->paint_tree(canvas, area);
+  const std::vector<Element*>& children = root_->children();
+  // Whatever lies under the topmost element that paints all of the area is hidden by it: the
+  // painting starts there, without the window's colour below.
+  auto first = children.end();
+  for (auto it = children.end(); it != children.begin();) {
+    --it;
+    if (paints_all_of(*it) && (*it)->window_bounds().intersect(area) == area) {
+      first = it;
+      break;
+    }
+  }
+  if (first == children.end()) {
+    canvas.set_clip(area);
+    canvas.brush = Brush::solid(color_);
+    canvas.fill_rect(area);
+    first = children.begin();
+  }
+  // Each element is painted where no element above it that paints all of its own rectangle
+  // covers it (the background under the reels, say, is not painted only to be painted over).
+  for (auto it = first; it != children.end(); ++it) {
+    if (!(*it)->visible()) continue;
+    Uncovered parts(area.intersect((*it)->window_bounds()));
+    for (auto above = std::next(it); above != children.end() && !parts.empty(); ++above) {
+      if (paints_all_of(*above)) parts.cut((*above)->window_bounds());
+    }
+    for (const Rect& part : parts) (*it)->paint_tree(canvas, part);
+  }
 }
 
 }  // namespace trombix

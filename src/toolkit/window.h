@@ -10,14 +10,17 @@
 #include "base/geometry.h"
 #include "platform/platform.h"
 #include "toolkit/element.h"
+#include "toolkit/region.h"
+#include "toolkit/timer.h"
 
 namespace trombix {
 
 class EventLoop;
 
 // A top-level window of the toolkit: a borderless system window with a back buffer that the
-// program paints into, and the elements placed on it. Changes invalidate a rectangle; the next
-// pump repaints it and presents the back buffer, once per pump.
+// program paints into, and the elements placed on it. Changes invalidate rectangles, kept as a
+// short list; the next pump repaints them and presents them from the back buffer, once per
+// pump.
 //
 // Pointer input goes to the element under the pointer; a press captures the pointer for the
 // pressed element until the release, and the capture can be handed to another element.
@@ -153,8 +156,10 @@ class Window {
   std::unique_ptr<Element> root_;
   Bitmap back_buffer_;
   Color color_ = 0;
-  Rect invalid_;
-  Rect drawn_;
+  // What the next pump repaints, and what it presents (the repainted areas with the ones
+  // drawn straight into the back buffer).
+  AreaList invalid_;
+  AreaList drawn_;
   bool closed_ = false;
 
   // The element that gets the pointer's moves, and per held button the element that gets its
@@ -172,6 +177,13 @@ class Window {
     Point window_start;
   };
   std::optional<Follow> follow_;
+  // While the window moves with the pointer, the loop looks at it this often (its ticks only
+  // wake the loop; every pump tracks the move). Following the pointer, the system drops a
+  // motion that ends where the last one ended in the window's own coordinates, which the
+  // following makes the rule; in a window manager's move, neither the release nor, with some
+  // window managers, the steps are reported. At rest it stands, so nothing wakes.
+  static constexpr int kMoveCheckMs = 10;
+  Timer move_check_{loop_};
   bool wm_move_ = false;
   Point move_from_;  // where the window stood when the move began
   Point move_seen_;  // where the last pump found it

@@ -22,6 +22,8 @@ void TForm1::startroll(const std::string& from, const std::string& to, bool roll
   const int h = newsize.height;
   newwidth = newsize.width;
   oldwidth = text_size(anzeigefont_.face(), oldtext).width;
+  oldpicture_ = rolltext(oldtext, oldwidth, h);
+  newpicture_ = rolltext(newtext, newwidth, h);
   if (!rolls) {
     newy = 6;
     // The old amount stands wholly above the image, its shadow (3 px lower) included; at -h
@@ -33,6 +35,21 @@ void TForm1::startroll(const std::string& from, const std::string& to, bool roll
     newy = -h;
     Timer6.set_interval(7);
   }
+}
+
+// The text's shadow lies 3 px left of and below its face; the picture holds both, its face's
+// cell at (3, 0). The cells of the old and the new amount never overlap during a roll, so
+// copying the two pictures gives the pixels of drawing the four texts onto the ground.
+Bitmap TForm1::rolltext(const std::string& text, int width, int height) const {
+  Bitmap picture(width + 3, height + 3, kDisplayFill);
+  Canvas c(picture);
+  c.set_text_background(std::nullopt);
+  c.font = anzeigefont_;
+  c.font.color = rgb(0, 0, 0);
+  c.text_out(0, 3, text);
+  c.font.color = kDigits;
+  c.text_out(3, 0, text);
+  return picture;
 }
 
 void TForm1::showbalance(const std::string& from, const std::string& to) { startroll(from, to, false); }
@@ -48,14 +65,8 @@ void TForm1::Timer6Timer() {
   Canvas c(pic);
   c.brush = Brush::solid(kDisplayFill);
   c.fill_rect(Rect::from_size(0, 0, pic.width(), pic.height()));
-  c.set_text_background(std::nullopt);
-  c.font = anzeigefont_;
-  c.font.color = rgb(0, 0, 0);
-  c.text_out(W - oldwidth - 14, oldy + 3, oldtext);
-  c.text_out(W - newwidth - 14, newy, newtext);
-  c.font.color = kDigits;
-  c.text_out(W - oldwidth - 11, oldy, oldtext);
-  c.text_out(W - newwidth - 11, newy - 3, newtext);
+  c.draw(W - oldwidth - 14, oldy, oldpicture_);
+  c.draw(W - newwidth - 14, newy - 3, newpicture_);
   anzeige.picture_changed();
   ++newy;
   ++oldy;

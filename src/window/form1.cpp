@@ -156,7 +156,6 @@ void TForm1::FormCreate() {
   pb1font_ = arial(8, false, 0);
   pb1pen_ = rahmen1.picture().pixel(1, 1);
 
-  workbitmap.resize(160, 120);
   {
     Canvas c(palettesource);
     for (int i = 0; i < 9; ++i) c.draw(0, 120 * i, load_picture("o" + std::to_string(i + 1)));
@@ -173,9 +172,8 @@ void TForm1::FormCreate() {
   // The resting reels.
   m.reelpos = {1200, 600, 1080};
   for (int k = 0; k < kReels; ++k) {
-    mach(reelstrip[k], workbitmap, m.reelpos[k]);
-    Canvas c(reelimage(k).edit_picture());
-    c.draw(0, 1, workbitmap);
+    mach(reelstrip[k], reelimage(k).edit_picture(), m.reelpos[k], Point{0, 1}, kReelWindowHeight);
+    turnedto_[k] = m.reelpos[k];
     reelimage(k).picture_changed();
   }
 

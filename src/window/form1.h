@@ -210,7 +210,9 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   // Bitmaps the machine works on, owned from start-up to the end.
   std::array<Bitmap, kReels> reelstrip;
   Bitmap palettesource;
-  Bitmap workbitmap;
+  // The rows of a reel seen in its window, and where each reel was last drawn turning.
+  static constexpr int kReelWindowHeight = 120;
+  std::array<int, kReels> turnedto_{};
   Bitmap kn_, kno_, knu_;
   Canvas higcanvas_;  // the background picture's surface with its pen and font
   Font pb1font_;
@@ -220,6 +222,10 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void startroll(const std::string& from, const std::string& to, bool rolls);
   std::string oldtext, newtext;
   int oldwidth = 0, newwidth = 0, oldy = 0, newy = 0;
+  // Both amounts with their shadows on the display's ground, rendered once per booking: a
+  // frame of the roll only copies them to their places.
+  Bitmap oldpicture_, newpicture_;
+  Bitmap rolltext(const std::string& text, int width, int height) const;
   Font anzeigefont_;
   Color label3color_ = rgb(0, 242, 0);
   // --- the machine as its companion windows reach it (companions.cpp) ---

@@ -68,17 +68,24 @@ Color darkencolor(Color color, int amount) {
 }
 
 void mach(const Bitmap& rolle, Bitmap& ziel, int fase) {
-  const int n = ziel.height();
-  if (rolle.width() != ziel.width() || fase < 0 || fase + n > rolle.height())
-    throw std::out_of_range("reel window outside its strip");
+  if (rolle.width() != ziel.width()) throw std::out_of_range("reel window outside its strip");
+  mach(rolle, ziel, fase, Point{0, 0}, ziel.height());
+}
+
+void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int n) {
+  const int w = rolle.width();
+  if (fase < 0 || n < 0 || fase + n > rolle.height() || at.x < 0 || at.y < 0 || at.x + w > ziel.width() ||
+      at.y + n > ziel.height())
+    throw std::out_of_range("reel window outside its strip or its target");
   if (&rolle == &ziel) throw std::invalid_argument("reel window drawn onto its own strip");
   const int bytes = rolle.stride();
+  const int skip = at.x * Bitmap::kBytesPerPixel;
   // The shade falls by 4 per row from 200 to 0 at row 50, stays 0 to row 70, then rises
   // by 4 per row up to 200 again.
   int a = kShadeStart;
   int x = kShadeStart;
   for (int r = 0; r < n; ++r) {
-    shade_row(rolle.row(fase + r), ziel.row(r), bytes, static_cast<std::uint8_t>(a));
+    shade_row(rolle.row(fase + r), ziel.row(at.y + r) + skip, bytes, static_cast<std::uint8_t>(a));
     if (r <= kLastFallingRow) {
       x -= kShadeStep;
       a = std::max(x, 0);
@@ -99,7 +106,7 @@ void balken(Bitmap& strip) {
     for (int i = 0; i < kBandHeight && s + i < strip.height(); ++i) {
       const bool middle = i >= kBandMiddleFirst && i <= kBandMiddleLast;
       std::uint8_t* p = strip.row(s + i);
-      for (int x = 0; x < w; ++x, p += 3) {
+      for (int x = 0; x < w; ++x, p += Bitmap::kBytesPerPixel) {
         if (!is_bgr(p, 255, 255, 255)) continue;
         if (middle)
           set_bgr(p, 120, 200, 255);
@@ -116,7 +123,7 @@ void higru(Bitmap& dst) {
   const int kr = red_of(keycolor);
   for (int y = 0; y < dst.height(); ++y) {
     std::uint8_t* p = dst.row(y);
-    for (int x = 0; x < dst.width(); ++x, p += 3)
+    for (int x = 0; x < dst.width(); ++x, p += Bitmap::kBytesPerPixel)
       if (p[0] + p[1] + p[2] > kNearWhiteSum) set_bgr(p, kb, kg, kr);
   }
 }
@@ -129,8 +136,8 @@ void mischen(const Bitmap& src, Bitmap& dst) {
   const int cols = std::min(dst.width(), src.width() - kBlendOffset);
   for (int y = 0; y < rows; ++y) {
     std::uint8_t* p = dst.row(y);
-    const std::uint8_t* q = src.row(y + kBlendOffset) + 3 * kBlendOffset;
-    for (int x = 0; x < cols; ++x, p += 3, q += 3) {
+    const std::uint8_t* q = src.row(y + kBlendOffset) + Bitmap::kBytesPerPixel * kBlendOffset;
+    for (int x = 0; x < cols; ++x, p += Bitmap::kBytesPerPixel, q += Bitmap::kBytesPerPixel) {
       if (!is_bgr(p, kb, kg, kr)) continue;
       p[0] = static_cast<std::uint8_t>((p[0] + q[0]) >> 1);
       p[1] = static_cast<std::uint8_t>((p[1] + q[1]) >> 1);
@@ -144,7 +151,7 @@ void greycopy(const Bitmap& src, Bitmap& dst) {
   const int cols = std::min(src.width(), dst.width());
   for (int y = 0; y < dst.height(); ++y) {
     std::uint8_t* p = dst.row(y);
-    for (int x = 0; x < cols; ++x, p += 3) {
+    for (int x = 0; x < cols; ++x, p += Bitmap::kBytesPerPixel) {
       const int luma = (77 * p[2] + 151 * p[1] + 28 * p[0]) >> 8;
       const int b = clampadd(luma, -45);
       const int g = clampadd(b, 55);
@@ -166,12 +173,12 @@ void makeregion(Region& shape, const Bitmap& picture, Color color) {
     const std::uint8_t* row = picture.row(y);
     int x = 0;
     while (x < w) {
-      if (is_bgr(row + 3 * x, kb, kg, kr)) {
+      if (is_bgr(row + Bitmap::kBytesPerPixel * x, kb, kg, kr)) {
         ++x;
         continue;
       }
       const int x0 = x;
-      while (x < w && !is_bgr(row + 3 * x, kb, kg, kr)) ++x;
+      while (x < w && !is_bgr(row + Bitmap::kBytesPerPixel * x, kb, kg, kr)) ++x;
       shape.add(Rect{x0, y, x, y + 1});
     }
   }

@@ -21,6 +21,9 @@ Color darkencolor(Color color, int amount);
 // strip and the window have the same width, and the strip holds every row asked for
 // (std::out_of_range otherwise).
 void mach(const Bitmap& rolle, Bitmap& ziel, int fase);
+// The same window, rows rows high, drawn into ziel with its top-left corner at at, which ziel
+// must hold wholly (std::out_of_range otherwise): the turning reel straight onto the window.
+void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int rows);
 
 // The pay-line band across every 120-row cell of a reel strip: the pure white pixels of
 // cell rows 42 .. 78 turn yellow, with an orange middle in rows 52 .. 68.

@@ -21,17 +21,17 @@ void TForm1::drawstrips(const ReelOrders& orders) {
 
 void TForm1::turnreel(int k, int position) {
   const Image& image = reelimage(k);
-  mach(reelstrip[k], workbitmap, position);
-  // The turning reel is drawn straight onto the window, one row below its resting picture.
-  Canvas c(back_buffer());
-  c.draw(image.left(), 222, workbitmap);
-  mark_drawn(Rect::from_size(image.left(), 222, workbitmap.width(), workbitmap.height()));
+  // The turning reel is drawn straight onto the window, one row below its resting picture;
+  // its picture changes only when it rests.
+  const Point at{image.left(), 222};
+  mach(reelstrip[k], back_buffer(), position, at, kReelWindowHeight);
+  mark_drawn(Rect::from_size(at.x, at.y, reelstrip[k].width(), kReelWindowHeight));
+  turnedto_[k] = position;
 }
 
 void TForm1::restreel(int k) {
   Image& image = reelimage(k);
-  Canvas c(image.edit_picture());
-  c.draw(0, 0, workbitmap);
+  mach(reelstrip[k], image.edit_picture(), turnedto_[k], Point{0, 0}, kReelWindowHeight);
   image.picture_changed();
 }
 

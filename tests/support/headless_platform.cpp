@@ -30,13 +30,15 @@ void HeadlessWindow::focus() { platform_.focused_ = id_; }
 
 HeadlessWindow::~HeadlessWindow() { platform_.windows_.erase(id_); }
 
-void HeadlessWindow::present(const Bitmap& back_buffer, const Rect& area) {
+void HeadlessWindow::present(const Bitmap& back_buffer, std::span<const Rect> areas) {
   if (screen_.width() != back_buffer.width() || screen_.height() != back_buffer.height()) {
     screen_.resize(back_buffer.width(), back_buffer.height());
   }
-  const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::copy(back_buffer.row(y) + 3 * r.left, back_buffer.row(y) + 3 * r.right, screen_.row(y) + 3 * r.left);
+  presented_.assign(areas.begin(), areas.end());
+  for (const Rect& area : areas) {
+    const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy(back_buffer.words(y) + r.left, back_buffer.words(y) + r.right, screen_.words(y) + r.left);
   }
   ++present_count_;
 }
@@ -116,6 +118,12 @@ bool HeadlessPlatform::pointer_input(Event& event) {
 }
 
 void HeadlessPlatform::wait_event(int timeout_ms) {
+  if (timeout_ms < 0) {
+    ++waits.untimed;
+  } else {
+    ++waits.timed;
+    waits.shortest_ms = std::min(waits.shortest_ms, timeout_ms);
+  }
   if (!queue_.empty() && queue_.front().at_us <= now_us_) return;
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
   std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;

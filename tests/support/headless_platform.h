@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,7 +72,7 @@ class HeadlessWindow : public PlatformWindow {
   }
   // The startup ids of every activation, in order.
   const std::vector<std::string>& activations() const { return activations_; }
-  void present(const Bitmap& back_buffer, const Rect& area) override;
+  void present(const Bitmap& back_buffer, std::span<const Rect> areas) override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   bool begin_move(MouseButton) override {
@@ -93,6 +94,8 @@ class HeadlessWindow : public PlatformWindow {
   // What the window shows: every presented area, as it was presented.
   const Bitmap& screen() const { return screen_; }
   int present_count() const { return present_count_; }
+  // The areas of the last present.
+  const std::vector<Rect>& presented() const { return presented_; }
   bool minimized() const { return minimized_; }
   CursorId cursor() const { return cursor_; }
   const WindowOptions& options() const { return options_; }
@@ -109,6 +112,7 @@ class HeadlessWindow : public PlatformWindow {
   bool minimized_ = false;
   int raise_count_ = 0;
   int present_count_ = 0;
+  std::vector<Rect> presented_;
   CursorId cursor_ = kNoCursor;
   std::optional<Rect> confinement_;
   int move_requests_ = 0;
@@ -146,6 +150,14 @@ class HeadlessPlatform : public Platform {
   RecordingSound& sound() override { return sound_; }
   // A private temporary folder of this platform, removed with it.
   std::optional<std::string> runtime_folder() override;
+  // The headless platform keeps the watch but never reports a descriptor ready.
+  void watch_readable(std::function<std::vector<int>()> descriptors,
+                      std::function<void()> on_ready) override {
+    watched = std::move(descriptors);
+    on_watched_ready = std::move(on_ready);
+  }
+  std::function<std::vector<int>()> watched;
+  std::function<void()> on_watched_ready;
   // The clipboard and the primary selection, kept here so tests can fill and read them.
   void set_clipboard_text(const std::string& utf8) override { clipboard = utf8; }
   std::string clipboard_text() override { return clipboard; }
@@ -177,6 +189,14 @@ class HeadlessPlatform : public Platform {
   void advance_us(std::uint64_t us) { set_now(now_us_ + us); }
 
   std::size_t pending_events() const { return queue_.size(); }
+  // The waits for an event since the test last cleared them: those that only an event ends,
+  // and those with a timeout, with the shortest timeout among them.
+  struct Waits {
+    std::uint64_t untimed = 0;
+    std::uint64_t timed = 0;
+    int shortest_ms = std::numeric_limits<int>::max();
+  };
+  Waits waits;
 
   void set_screen(Rect screen) { screen_ = screen; }
   HeadlessWindow* window(WindowId id) const;
