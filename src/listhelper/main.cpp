@@ -32,6 +32,8 @@ const char* const kFolder = kFolderString.c_str();
 // The real file system without the caller's environment: nothing here reads a variable.
 class HelperFiles : public PosixFileSystem {
  public:
+  // Only this account locks here: a lock others could open, any of them could hold for ever.
+  HelperFiles() { set_lock_mode(0600); }
   std::optional<std::string> env(const char*) override { return std::nullopt; }
 };
 

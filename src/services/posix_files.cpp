@@ -229,7 +229,8 @@ std::unique_ptr<FileLock> PosixFileSystem::try_lock(const std::string& path, Lin
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuse ? O_NOFOLLOW : 0);
   // Made exclusively, so no link in its place is followed to make a file elsewhere.
   bool made = true;
-  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  const auto lock_mode = static_cast<mode_t>(lock_mode_);
+  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, lock_mode);
   if (fd < 0 && errno == EEXIST) {
     made = false;
     fd = open(path.c_str(), flags);
@@ -243,7 +244,8 @@ std::unique_ptr<FileLock> PosixFileSystem::try_lock(const std::string& path, Lin
     error = last_error();
   } else if (refuse ? !sole_regular_file(st) : !S_ISREG(st.st_mode)) {
     error = std::make_error_code(std::errc::invalid_argument);
-  } else if (made && fchmod(fd, 0644) != 0) {
+  } else if ((made || (st.st_uid == geteuid() && (st.st_mode & 0777 & ~lock_mode) != 0)) &&
+             fchmod(fd, lock_mode) != 0) {
     error = last_error();
   } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     error = last_error();

@@ -47,8 +47,15 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
                                  std::string_view input, std::size_t limit) override;
 
+  // The mode of the lock files this makes. Readable by all by default, since the players of a
+  // folder they share lock each other's files; where one account does all the locking, its own
+  // alone (0600), so that no one else can hold the lock and stop every write. A lock of this
+  // account's that is open to more is narrowed when taken.
+  void set_lock_mode(unsigned mode) { lock_mode_ = mode; }
+
  private:
   ReplaceCalls calls_ = ReplaceCalls::real();
+  unsigned lock_mode_ = 0644;
 };
 
 }  // namespace trombix

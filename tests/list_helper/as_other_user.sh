@@ -60,12 +60,21 @@ owned_by_games() {
 
 # The player cannot write the folder himself; through the helper he can.
 as_player sh -c "echo x > '$folder/mine'" 2>/dev/null && fail "the player wrote in the shared folder"
+# A lock made open to all (as an earlier helper made it) is the games account's alone once used.
+lock=$folder/.trombix.ini.lock
+install -o "$games" -g "$games" -m 644 /dev/null "$lock"
 reply=$(printf '00:20:00 Anna' | ask add 1) || fail "add refused"
 [ "$(head -n1 <<<"$reply")" = 0 ] || fail "add answered row $(head -n1 <<<"$reply")"
 grep -qx 'P0=00:20:00 Anna' "$ini" || fail "the entry is not stored"
 owned_by_games "$ini"
 owned_by_games "$folder/.trombix.ini.lock"
 [ "$(stat -c %a "$ini")" = 444 ] || fail "the file is not read-only"
+# No player can hold the lock and so stop every other player's writes.
+locked_to_games() {
+  [ "$(stat -c %a "$lock")" = 600 ] || fail "the lock's mode is $(stat -c %a "$lock"), not 600"
+  if as_player flock -n "$lock" true 2>/dev/null; then fail "the player could take the lock"; fi
+}
+locked_to_games
 ask read | grep -qx 'P0=00:20:00 Anna' || fail "read does not give the entry"
 as_player sh -c "chmod 666 '$ini'" 2>/dev/null && fail "the player changed the file's mode"
 as_player sh -c "echo x >> '$ini'" 2>/dev/null && fail "the player wrote the file"
@@ -115,6 +124,9 @@ ln -s "$secret" "$folder/.trombix.ini.lock"
 printf '00:06:00 Emma' | ask add 1 >/dev/null && fail "a linked lock was used"
 check_secret lock
 rm -f "$folder/.trombix.ini.lock"
+printf '00:06:00 Emma' | ask add 1 >/dev/null || fail "add with a new lock refused"
+owned_by_games "$lock"
+locked_to_games
 
 # Nothing the player asks reaches beyond the list: a request that is none is refused.
 ask erase >/dev/null && fail "an unknown request was answered"
