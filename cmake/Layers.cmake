@@ -24,3 +24,31 @@ function(trombix_layer name)
     target_link_libraries(${name} INTERFACE ${L_LINKS})
   endif()
 endfunction()
+
+# trombix_fence(TARGET)
+#
+# Refuses SDL and X headers to the sources of TARGET. The include roots keep out every header
+# of ours that a layer may not see, but the system's own folder is open to all, so
+# <SDL2/SDL.h> and <X11/Xlib.h> would resolve anywhere; a folder searched before it holds, under
+# each such name, a header that stops the compile with a plain message.
+function(trombix_fence target)
+  set(fence ${CMAKE_BINARY_DIR}/layers/fence)
+  if(NOT EXISTS ${fence}/SDL2/SDL.h)
+    set(stop "#error \"the rules never include SDL or X: what they need of the screen goes through their view\"\n")
+    foreach(dir IN LISTS SDL2_INCLUDE_DIRS)
+      file(GLOB headers ${dir}/SDL*.h)
+      foreach(header IN LISTS headers)
+        get_filename_component(name ${header} NAME)
+        file(WRITE ${fence}/SDL2/${name} "${stop}")
+        file(WRITE ${fence}/${name} "${stop}")
+      endforeach()
+    endforeach()
+    find_path(TROMBIX_XLIB_ROOT X11/Xlib.h)
+    file(GLOB headers ${TROMBIX_XLIB_ROOT}/X11/*.h ${TROMBIX_XLIB_ROOT}/X11/extensions/*.h)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH name ${TROMBIX_XLIB_ROOT} ${header})
+      file(WRITE ${fence}/${name} "${stop}")
+    endforeach()
+  endif()
+  target_include_directories(${target} BEFORE PRIVATE ${fence})
+endfunction()
