@@ -163,13 +163,13 @@ TEST_F(Rules, TheWinningBookingStopsTheClockJumpsTheStarAndOpensTheList) {
   EXPECT_EQ(view.lists, 0);
   // Fifteen jumps of 125 ms, the bars toggling on every odd one; then the list opens.
   view.run(125);
-  EXPECT_TRUE(view.sights[Sight::winbars]);
+  EXPECT_TRUE(view.sights[Sight::winnerred]);
   view.run(13 * 125);
   EXPECT_EQ(view.lists, 0);
   view.run(125);
   EXPECT_EQ(game.m.wincount, 15);
   EXPECT_EQ(view.lists, 1);
-  EXPECT_FALSE(view.sights[Sight::winbars]);  // eight toggles end where they began
+  EXPECT_FALSE(view.sights[Sight::winnerred]);  // eight toggles end where they began
   EXPECT_FALSE(view.sights[Sight::winstar]);
   // The hour cannot end a won game.
   view.run(static_cast<int>(kTimeLimitMs));

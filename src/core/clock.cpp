@@ -42,10 +42,10 @@ void Game::zeitende() {
   amende();
   view_.show(Sight::timeup, true);
   notfrage();
-  m.winbars = false;
+  m.winnerred = false;
   m.won = false;
   for (Sight s :
-       {Sight::star, Sight::winner, Sight::winbars, Sight::badge, Sight::won, Sight::sum, Sight::smile}) {
+       {Sight::star, Sight::winner, Sight::winnerred, Sight::badge, Sight::won, Sight::sum, Sight::smile}) {
     view_.show(s, false);
   }
   if (alle3()) view_.showbutton(Button::nochmal, true);
@@ -67,8 +67,8 @@ void Game::winstep() {
   view_.placewinstar(Point{x, y});
   ++m.wincount;
   if (m.wincount % 2 == 1) {
-    m.winbars = !m.winbars;
-    view_.show(Sight::winbars, m.winbars);
+    m.winnerred = !m.winnerred;
+    view_.show(Sight::winnerred, m.winnerred);
   }
   if (m.wincount == 15) {
     view_.settimer(GameTimer::effect, 0);

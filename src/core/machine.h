@@ -75,7 +75,7 @@ struct Machine {
   // GESCHAFFT shows: the game was won.
   bool won = false;
   // The gold bars of the win show (they blink while the win's star jumps).
-  bool winbars = false;
+  bool winnerred = false;
   // The hand shows over the lever's knob: a press there pulls.
   bool handshown = false;
   // A fruit lifted from the palette is on the screen, in the air or gliding home.

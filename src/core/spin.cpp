@@ -145,8 +145,8 @@ void Game::enablewindowbuttons() {
 
 void Game::nochmalClick() {
   view_.settimer(GameTimer::effect, 0);
-  m.winbars = false;
-  view_.show(Sight::winbars, false);
+  m.winnerred = false;
+  view_.show(Sight::winnerred, false);
   view_.showbutton(Button::nochmal, false);
   m.starttime = view_.now_ms();
   makezeit();

@@ -20,10 +20,10 @@ enum class EffectTick { growstar, winjump };
 
 // Pictures and texts that the rules show and hide.
 enum class Sight {
-  goal,       // "1.000.000" above the display: the game is still on
-  won,        // GESCHAFFT
-  winner,     // the winner's lettering
-  winbars,    // the gold bars that blink while the win's star jumps
+  goal,       // the goal banner "Erreiche die Million": the game is still on
+  won,        // the gold bars of the won game
+  winner,     // "GESCHAFFT" in yellow
+  winnerred,  // "GESCHAFFT" in red over the yellow, flashing while the win's star jumps
   timeup,     // "Zeit abgelaufen"
   lost,       // the sad face of a spin that paid nothing, and of the lost game
   smile,      // the smiling face of a spin that paid

@@ -49,18 +49,18 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Image innen1, innen2, innen3;     // the bets placed on the fields
   Image pb2;                        // the palette's grey copy while no bet can be placed
   Image fach;                       // the balance display's plate
-  Image mille;                      // "1.000.000", the goal, while the game is on
+  Image mille;                      // the goal banner, "Erreiche die Million", while the game is on
   Image anzeige;                    // the balance display's digits, over the plate
-  Image gewonnen;                   // GESCHAFFT, once the game is won
+  Image gewonnen;                   // the gold bars, once the game is won
   Image frage1, frage2, frage3;     // the question marks on fields without a bet
   Image fach2;                      // the clock's plate
   Label Label1, Label2;             // the clock: its shadow and its digits
-  Image winner;                     // the winner's lettering
+  Image winner;                     // "GESCHAFFT" in yellow, once the game is won
   Image Image5;                     // "Zeit abgelaufen"
   Image verloren;                   // the sad face
   Image grins;                      // the smiling face
   Label Label3;                     // the intermediate sum between the plates
-  Image winn2;                      // the win's gold bars
+  Image winn2;                      // "GESCHAFFT" in red over it, flashing
   Image Image8;                     // the lettering under the fields
   Image stn;                        // the star that grows over a reel or a field
   Image Image6;                     // the small star that jumps about after a win

@@ -61,7 +61,7 @@ void TForm1::show(Sight sight, bool shown) {
     case Sight::goal: e = &mille; break;
     case Sight::won: e = &gewonnen; break;
     case Sight::winner: e = &winner; break;
-    case Sight::winbars: e = &winn2; break;
+    case Sight::winnerred: e = &winn2; break;
     case Sight::timeup: e = &Image5; break;
     case Sight::lost: e = &verloren; break;
     case Sight::smile: e = &grins; break;
