@@ -18,7 +18,11 @@ install(TARGETS trombix RUNTIME DESTINATION games)
 # Where the game looks for it (kListHelper); anywhere else it is not used.
 install(TARGETS trombix-list RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/trombix)
 install(FILES ${TROMBIX_PACKAGING}/trombix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TROMBIX_PACKAGING}/de.zem_software.trombix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The manual page and the metainfo carry the project's version, filled in here.
+configure_file(${TROMBIX_PACKAGING}/de.zem_software.trombix.metainfo.xml
+  ${TROMBIX_GENERATED}/de.zem_software.trombix.metainfo.xml @ONLY)
+configure_file(${TROMBIX_PACKAGING}/trombix.6 ${TROMBIX_GENERATED}/trombix.6 @ONLY)
+install(FILES ${TROMBIX_GENERATED}/de.zem_software.trombix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon in the sizes desktops ask for, scaled from the drawn one when ImageMagick is there.
 find_program(TROMBIX_MAGICK NAMES convert magick)
@@ -46,8 +50,8 @@ find_program(TROMBIX_GZIP gzip REQUIRED)
 set(man_page ${TROMBIX_GENERATED}/trombix.6.gz)
 set(changelog ${TROMBIX_GENERATED}/changelog.gz)
 add_custom_command(OUTPUT ${man_page}
-  COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/trombix.6 > ${man_page}
-  DEPENDS ${TROMBIX_PACKAGING}/trombix.6)
+  COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_GENERATED}/trombix.6 > ${man_page}
+  DEPENDS ${TROMBIX_GENERATED}/trombix.6)
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/changelog > ${changelog}
   DEPENDS ${TROMBIX_PACKAGING}/changelog)

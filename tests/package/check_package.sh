@@ -15,10 +15,14 @@ fail() {
 }
 
 desktop-file-validate "$source/packaging/trombix.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$source/packaging/"*.metainfo.xml || fail "metainfo"
 
 rm -f "$build"/trombix_*.deb
 cmake --build "$build" --target package >/dev/null || fail "the package does not build"
+appstreamcli validate --no-net "$build/packaging/"*.metainfo.xml || fail "metainfo"
+# The manual page and the metainfo name the version the program prints.
+version=$("$build/trombix" --version | awk '{print $2}')
+grep -q "\"trombix $version\"" "$build/packaging/trombix.6" || fail "the manual page is not of version $version"
+grep -q "<release version=\"$version\"" "$build/packaging/"*.metainfo.xml || fail "the metainfo is not of version $version"
 debs=("$build"/trombix_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
 deb=${debs[0]}
