@@ -646,11 +646,9 @@ TEST_F(SoundSdlDeviceFaults, AfterASilenceTheDeviceClosesAndTheNextEffectOpensIt
     gew.assign(c->abuf, c->abuf + c->alen);
     Mix_FreeChunk(c);
   }
-  // Open while it plays (asked at once: a wait for its end would let a busy machine pass the
-  // silence too before the question).
-  device->play_effect("bell", false);
+  device->play_effect("bell", true);
   EXPECT_NE(device->audio_device(), 0u);
-  ASSERT_TRUE(within(6000, [&] { return device->audio_device() == 0; })) << "closed after the silence";
+  ASSERT_TRUE(within(4000, [&] { return device->audio_device() == 0; })) << "closed after the silence";
   EXPECT_EQ(opens, 1);
 
   device->play_effect("gew", true);

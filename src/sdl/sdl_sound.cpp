@@ -459,6 +459,8 @@ void SdlSoundDevice::play_effect(std::string_view resource, bool wait) {
   const Uint64 deadline = SDL_GetTicks64() + length_ms + 250;
   while (Mix_Playing(kEffectChannel) && SDL_GetTicks64() < deadline) SDL_Delay(2);
   Mix_HaltChannel(kEffectChannel);
+  // The silence starts now: the closer could not look while this held the device.
+  quiet_from_ = Clock::now();
 }
 
 void SdlSoundDevice::music_open(const std::string& path) {
