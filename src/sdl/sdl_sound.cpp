@@ -11,43 +11,22 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "base/text.h"
-#include "sdl/drum_soundfont.h"
+#include "sdl/roll_synth.h"
 #include "services/resources.h"
 
 namespace trombix {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
 constexpr int kFrames = 1024;
 // Effects share one mixer channel, so a new one cuts off the one still playing.
 constexpr int kEffectChannel = 0;
-// After the roll is closed the synthesiser renders a little longer, so released strokes
-// fade out instead of being cut.
-constexpr int kTailFrames = kRate;
-
-const char* const kSoundfonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",        "/usr/share/sounds/sf3/default-GM.sf3",
-    "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/soundfonts/default.sf2",
-};
 
 void say(const std::string& line) { std::fprintf(stderr, "trombix: %s\n", line.c_str()); }
-
-bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
-
-// FluidSynth reports on stderr by itself; the device says what matters in one line.
-void quiet_fluidsynth() {
-  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, nullptr, nullptr);
-}
 
 // The audio libraries report every device they fail to open on stderr themselves (ALSA
 // without a sound card prints a screenful); while the device is opened their output goes
@@ -83,89 +62,6 @@ SDL_AudioDeviceID opened_output() {
   }
   return 0;
 }
-
-// The drum roll's synthesiser, which outlives the audio devices it renders for.
-struct Music {
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
-  // Shared with the audio callback, which renders while holding the lock.
-  std::mutex lock;
-  fluid_player_t* player = nullptr;
-  int tail_frames = 0;
-
-  std::vector<char> midi;  // the open roll's file
-  bool started = false;
-
-  Music() = default;
-  Music(const Music&) = delete;
-  Music& operator=(const Music&) = delete;
-  ~Music() {
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
-  }
-
-  bool load_soundfont(const std::vector<std::string>& wanted) {
-    std::vector<std::string> candidates = wanted;
-    if (candidates.empty()) {
-      char* preset = nullptr;
-      if (fluid_settings_dupstr(settings, "synth.default-soundfont", &preset) == FLUID_OK && preset) {
-        candidates.emplace_back(preset);
-        fluid_free(preset);
-      }
-      candidates.insert(candidates.end(), std::begin(kSoundfonts), std::end(kSoundfonts));
-    }
-    for (const std::string& path : candidates) {
-      if (readable(path) && load_drum_soundfont(synth, path) != FLUID_FAILED) return true;
-    }
-    return false;
-  }
-
-  // The synthesiser with its soundfont; false when there is none. What the roll plays from
-  // is read whole, so the file may go away afterwards.
-  bool open(const std::vector<std::string>& soundfonts) {
-    quiet_fluidsynth();
-    settings = new_fluid_settings();
-    if (!settings) return false;
-    configure_drum_synth(settings);
-    synth = new_fluid_synth(settings);
-    return synth && load_soundfont(soundfonts);
-  }
-
-  // Whether the roll or the fading strokes after it still sound.
-  bool sounding() {
-    std::lock_guard<std::mutex> guard(lock);
-    return player || tail_frames > 0;
-  }
-
-  // Runs on the audio thread: the roll goes into the stream first, the effect is mixed over it.
-  static void render(void* self, Uint8* stream, int len) {
-    auto* m = static_cast<Music*>(self);
-    std::lock_guard<std::mutex> guard(m->lock);
-    if (!m->player && m->tail_frames <= 0) return;
-    const int frames = len / static_cast<int>(kChannels * sizeof(Sint16));
-    fluid_synth_write_s16(m->synth, frames, stream, 0, kChannels, stream, 1, kChannels);
-    if (!m->player) m->tail_frames -= frames;
-  }
-
-  // Puts a player at the beginning of the open roll in place of the current one, or none;
-  // the audio callback waits meanwhile.
-  void replace_player(bool fresh) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (player) {
-      delete_fluid_player(player);
-      player = nullptr;
-      fluid_synth_all_notes_off(synth, -1);
-      tail_frames = kTailFrames;
-    }
-    if (!fresh || midi.empty()) return;
-    player = new_fluid_player(synth);
-    if (player && fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK) {
-      delete_fluid_player(player);
-      player = nullptr;
-    }
-  }
-};
 
 class SdlSoundDevice : public SdlSound {
  public:
@@ -203,17 +99,17 @@ class SdlSoundDevice : public SdlSound {
   }
   bool music_playing() const override {
     std::lock_guard<std::mutex> guard(lock_);
-    Music* m = music();
+    RollSynth* m = music();
     return m && m->player && fluid_player_get_status(m->player) == FLUID_PLAYER_PLAYING;
   }
   int music_bpm() const override {
     std::lock_guard<std::mutex> guard(lock_);
-    Music* m = music();
+    RollSynth* m = music();
     return m && m->player ? fluid_player_get_bpm(m->player) : 0;
   }
   int music_tick() const override {
     std::lock_guard<std::mutex> guard(lock_);
-    Music* m = music();
+    RollSynth* m = music();
     return m && m->player ? fluid_player_get_current_tick(m->player) : 0;
   }
   std::uint32_t audio_device() const override {
@@ -237,7 +133,7 @@ class SdlSoundDevice : public SdlSound {
   Mix_Chunk* chunk(std::string_view resource);
   // The drum roll's synthesiser once its soundfont has loaded (waiting for that); null
   // without a soundfont. It renders into the stream of the open device.
-  Music* music() const;
+  RollSynth* music() const;
   // Whether the device plays anything.
   bool sounding() const;
   // Closes the device once it has been silent for the silence span: an open device mixes
@@ -258,9 +154,9 @@ class SdlSoundDevice : public SdlSound {
   // The soundfont loads on a thread of its own when a device first opens, off the game's way.
   bool music_tried_ = false;
   mutable std::thread loader_;
-  mutable std::unique_ptr<Music> loaded_;  // the loading thread's result, read once it is done
-  mutable std::unique_ptr<Music> music_;   // null without a soundfont
-  mutable bool music_hooked_ = false;      // into the open device's stream
+  mutable std::unique_ptr<RollSynth> loaded_;  // the loading thread's result, read once it is done
+  mutable std::unique_ptr<RollSynth> music_;   // null without a soundfont
+  mutable bool music_hooked_ = false;          // into the open device's stream
 
   std::thread closer_;
   std::condition_variable wake_;
@@ -323,12 +219,12 @@ void SdlSoundDevice::try_open() {
   if (!music_tried_) {
     music_tried_ = true;
     loader_ = std::thread([this] {
-      auto m = std::make_unique<Music>();
+      auto m = std::make_unique<RollSynth>();
       if (m->open(soundfonts_)) loaded_ = std::move(m);
     });
   }
   if (music_) {
-    Mix_HookMusic(&Music::render, music_.get());
+    Mix_HookMusic(&RollSynth::render, music_.get());
     music_hooked_ = true;
   }
   if (said_silent_) say("sound is back");
@@ -357,7 +253,7 @@ void SdlSoundDevice::close_audio() {
   id_ = 0;
 }
 
-Music* SdlSoundDevice::music() const {
+RollSynth* SdlSoundDevice::music() const {
   if (loader_.joinable()) {
     loader_.join();
     music_ = std::move(loaded_);
@@ -365,7 +261,7 @@ Music* SdlSoundDevice::music() const {
       say("no General MIDI soundfont found (install timgm6mb-soundfont): the drum roll stays silent");
   }
   if (music_ && open_ && !music_hooked_) {
-    Mix_HookMusic(&Music::render, music_.get());
+    Mix_HookMusic(&RollSynth::render, music_.get());
     music_hooked_ = true;
   }
   return music_.get();
