@@ -170,41 +170,39 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
   const Table& shdr = t["shdr"];
 
   // What the kits use.
-  std::vector<std::size_t> presets;
-  for (std::size_t p = 0; p + 1 < phdr.count(); ++p) {
+  std::vector<std::uint32_t> presets;
+  for (std::uint32_t p = 0; p + 1 < phdr.count(); ++p) {
     if (phdr.field(p, 22, 2) == kPercussionBank) presets.push_back(p);
   }
   if (presets.empty()) return std::nullopt;
-  std::set<std::uint32_t> instruments;
-  for (std::size_t p : presets) {
-    if (!valid_range(pbag, phdr.field(p, 24, 2), phdr.field(p + 1, 24, 2))) return std::nullopt;
-    for (std::uint32_t b = phdr.field(p, 24, 2); b < phdr.field(p + 1, 24, 2); ++b) {
-      if (!valid_range(pgen, pbag.field(b, 0, 2), pbag.field(b + 1, 0, 2)) ||
-          !valid_range(pmod, pbag.field(b, 2, 2), pbag.field(b + 1, 2, 2)))
-        return std::nullopt;
-      for (std::uint32_t g = pbag.field(b, 0, 2); g < pbag.field(b + 1, 0, 2); ++g) {
-        if (pgen.field(g, 0, 2) != kInstrumentGen) continue;
-        const std::uint32_t i = pgen.field(g, 2, 2);
-        if (i + 1 >= inst.count()) return std::nullopt;
-        instruments.insert(i);
+  // A preset's zones name the instruments it plays, an instrument's zones the samples: the
+  // same walk, one level down. The records' zones run from their bag index to the next
+  // record's; each zone's generators and modulators from its bag to the next bag's. False on
+  // any index outside its table.
+  const auto walk = [](const Table& records, std::size_t bag_at, const Table& bags, const Table& gens,
+                       const Table& mods, std::uint32_t wanted_gen, const Table& targets, auto&& each,
+                       std::set<std::uint32_t>& found) {
+    for (std::uint32_t r : each) {
+      const std::uint32_t first = records.field(r, bag_at, 2), last = records.field(r + 1, bag_at, 2);
+      if (!valid_range(bags, first, last)) return false;
+      for (std::uint32_t b = first; b < last; ++b) {
+        if (!valid_range(gens, bags.field(b, 0, 2), bags.field(b + 1, 0, 2)) ||
+            !valid_range(mods, bags.field(b, 2, 2), bags.field(b + 1, 2, 2)))
+          return false;
+        for (std::uint32_t g = bags.field(b, 0, 2); g < bags.field(b + 1, 0, 2); ++g) {
+          if (gens.field(g, 0, 2) != wanted_gen) continue;
+          const std::uint32_t target = gens.field(g, 2, 2);
+          if (target + 1 >= targets.count()) return false;
+          found.insert(target);
+        }
       }
     }
-  }
-  std::set<std::uint32_t> samples;
-  for (std::uint32_t i : instruments) {
-    if (!valid_range(ibag, inst.field(i, 20, 2), inst.field(i + 1, 20, 2))) return std::nullopt;
-    for (std::uint32_t b = inst.field(i, 20, 2); b < inst.field(i + 1, 20, 2); ++b) {
-      if (!valid_range(igen, ibag.field(b, 0, 2), ibag.field(b + 1, 0, 2)) ||
-          !valid_range(imod, ibag.field(b, 2, 2), ibag.field(b + 1, 2, 2)))
-        return std::nullopt;
-      for (std::uint32_t g = ibag.field(b, 0, 2); g < ibag.field(b + 1, 0, 2); ++g) {
-        if (igen.field(g, 0, 2) != kSampleGen) continue;
-        const std::uint32_t s = igen.field(g, 2, 2);
-        if (s + 1 >= shdr.count()) return std::nullopt;
-        samples.insert(s);
-      }
-    }
-  }
+    return true;
+  };
+  std::set<std::uint32_t> instruments, samples;
+  if (!walk(phdr, 24, pbag, pgen, pmod, kInstrumentGen, inst, presets, instruments) ||
+      !walk(inst, 20, ibag, igen, imod, kSampleGen, shdr, instruments, samples))
+    return std::nullopt;
   // The other half of a stereo pair comes along.
   for (std::uint32_t s : std::set<std::uint32_t>(samples)) {
     const std::uint32_t link = shdr.field(s, 42, 2);
