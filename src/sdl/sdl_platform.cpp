@@ -551,9 +551,17 @@ std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_Get
 bool SdlPlatform::poll_event(Event& out) {
   // The X connection is read once per pump, by its first call; the calls after it take what
   // that brought (SDL_PollEvent would read the connection again for every event).
+  // SDL's pump reads the X connection four times even when nothing came, as it does on every
+  // tick of a turning reel: it runs when the one read here finds events, and at the least
+  // every kSdlPumpMs for what it does besides (the signals it turns into a quit, a focus
+  // change it holds back), which its wait does as well.
   if (!pumped_) {
-    SDL_PumpEvents();
     pumped_ = true;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (!connection_ || x11::events_waiting(connection_) || now - sdl_pumped_ms_ >= kSdlPumpMs) {
+      SDL_PumpEvents();
+      sdl_pumped_ms_ = now;
+    }
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -653,6 +661,7 @@ ScreenScale SdlPlatform::screen_scale() {
 
 void SdlPlatform::window_created(SDL_Window* window) {
   if (!anchor_) anchor_ = window;
+  if (!connection_) connection_ = x11::connection_of(window);
 }
 
 void SdlPlatform::set_anchor(SDL_Window* window) { anchor_ = window; }

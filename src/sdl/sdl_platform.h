@@ -72,11 +72,16 @@ class SdlPlatform : public Platform {
   void forget_window(SDL_Window* window);
 
  private:
+  static constexpr std::uint64_t kSdlPumpMs = 20;
   int factor_ = 1;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
   // The pump's first poll_event read the X connection; the next pump's first reads it again.
   bool pumped_ = false;
+  // The X connection of the first window, read by the pump before it hands over to SDL's.
+  void* connection_ = nullptr;
+  // When SDL's own pump last ran, in SDL's milliseconds.
+  std::uint64_t sdl_pumped_ms_ = 0;
   std::vector<SDL_Cursor*> cursors_;
   // The thread that waits for the watched descriptors (sdl_platform.cpp).
   class Watch;
