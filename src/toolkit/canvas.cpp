@@ -29,6 +29,16 @@ void keyed_row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_
     if (src[i] != key) dst[i] = src[i];
 }
 
+// dst[0..n) = word, in fixed blocks that the compiler stores a vector at a time (a plain loop
+// of word stores it leaves one word per store); the rest word by word.
+void fill_row(std::uint32_t* dst, int n, std::uint32_t word) {
+  std::uint32_t block[kKeyedBlock];
+  for (std::uint32_t& w : block) w = word;
+  int i = 0;
+  for (; i + kKeyedBlock <= n; i += kKeyedBlock) std::memcpy(dst + i, block, sizeof block);
+  for (; i < n; ++i) dst[i] = word;
+}
+
 Rect normalized(Rect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -175,9 +185,8 @@ void Canvas::fill_device(Rect r, Color color) {
   r = r.intersect(clip());
   if (r.empty()) return;
   const std::uint32_t c = Bitmap::to_word(color);
-  const std::size_t n = static_cast<std::size_t>(r.width());
-  // Whole rows of word stores, which the compiler makes wide.
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(bitmap_->words(y) + r.left, n, c);
+  const int n = r.width();
+  for (int y = r.top; y < r.bottom; ++y) fill_row(bitmap_->words(y) + r.left, n, c);
 }
 
 void Canvas::fill_device_with_brush(Rect r) {
