@@ -276,8 +276,8 @@ TEST(Canvas, TextIsItsMaskBlendedIntoTheBackgroundInItsOwnFace) {
     Rect clip;
   };
   const std::vector<Case> cases = {
-      {30, true, true, Rect{0, 0, 240, 60}},  {30, true, false, Rect{0, 0, 240, 60}},
-      {8, false, true, Rect{0, 0, 240, 60}},  {30, true, true, Rect{13, 9, 101, 31}},
+      {30, true, true, Rect{0, 0, 240, 60}}, {30, true, false, Rect{0, 0, 240, 60}},
+      {8, false, true, Rect{0, 0, 240, 60}}, {30, true, true, Rect{13, 9, 101, 31}},
       {10, false, true, Rect{3, 0, 17, 60}},
   };
   const std::string text = "12.345,67 DM";
@@ -303,7 +303,8 @@ TEST(Canvas, TextIsItsMaskBlendedIntoTheBackgroundInItsOwnFace) {
         for (int x = 0; x < b.width(); ++x) {
           const int mx = x - 5;
           const int my = y - 5;
-          const bool inside = c.clip.contains(x, y) && mx >= 0 && my >= 0 && mx < mask.width && my < mask.height;
+          const bool inside =
+              c.clip.contains(x, y) && mx >= 0 && my >= 0 && mx < mask.width && my < mask.height;
           const int a = inside ? mask.at(mx, my) : 0;
           const Color was = before.pixel(x, y);
           auto mix = [a](int under, int over) { return (under * (255 - a) + over * a + 127) / 255; };
