@@ -307,4 +307,6 @@ bool events_waiting(void* connection) {
   return XEventsQueued(static_cast<Display*>(connection), QueuedAfterFlush) > 0;
 }
 
+int connection_fd(void* connection) { return ConnectionNumber(static_cast<Display*>(connection)); }
+
 }  // namespace trombix::x11

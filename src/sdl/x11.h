@@ -101,4 +101,7 @@ void* connection_of(SDL_Window* window);
 // came. Events already taken from the connection and not yet handed to SDL count too.
 bool events_waiting(void* connection);
 
+// The connection's socket, for poll().
+int connection_fd(void* connection);
+
 }  // namespace trombix::x11
