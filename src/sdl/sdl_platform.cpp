@@ -564,12 +564,12 @@ bool SdlPlatform::poll_event(Event& out) {
   // SDL's pump reads the X connection four times even when nothing came, as it does on every
   // tick of a turning reel: it runs when the one read here finds events, and at the least
   // every kSdlPumpMs for what it does besides (the signals it turns into a quit, a focus
-  // change it holds back), which its wait does as well.
+  // change it holds back).
   if (!pumped_) {
     pumped_ = true;
     const std::uint64_t now = SDL_GetTicks64();
     if (!connection_ || sdl_pump_due_ || x11::events_waiting(connection_) ||
-        now - sdl_pumped_ms_ >= kSdlPumpMs) {
+        now - sdl_pumped_ms_ >= static_cast<std::uint64_t>(kSdlPumpMs)) {
       SDL_PumpEvents();
       sdl_pumped_ms_ = now;
       sdl_pump_due_ = false;
@@ -647,7 +647,12 @@ void SdlPlatform::wait_event(int timeout_ms) {
   // write to: SDL's wait reads the connection some ten times around its sleep, which cost a
   // turning reel more than its ticks. What SDL's wait wakes for comes through one of them:
   // the server's events, the watch's event; a signal cuts the poll short, and SDL's pump
-  // turns it into its quit event.
+  // turns it into its quit event. A signal that came while the loop was busy is turned into
+  // it by SDL's pump before a long wait, or within kSdlPumpMs by the pumps between short ones.
+  if (timeout_ms < 0 || timeout_ms >= kSdlPumpMs) {
+    SDL_PumpEvents();
+    sdl_pumped_ms_ = SDL_GetTicks64();
+  }
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::events_waiting(connection_)) return;
   pollfd fds[2] = {{x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
   if (poll(fds, 2, timeout_ms) < 0 && errno == EINTR) sdl_pump_due_ = true;

@@ -72,7 +72,9 @@ class SdlPlatform : public Platform {
   void forget_window(SDL_Window* window);
 
  private:
-  static constexpr std::uint64_t kSdlPumpMs = 20;
+  // SDL's pump runs at the least this often while the loop pumps, and before any wait this
+  // long or longer: for what it does besides reading the connection.
+  static constexpr int kSdlPumpMs = 100;
   int factor_ = 1;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
