@@ -38,6 +38,25 @@ void BM_compose_and_present_main_window(benchmark::State& state) {
 }
 BENCHMARK(BM_compose_and_present_main_window)->Unit(benchmark::kMicrosecond);
 
+void BM_compose_main_window(benchmark::State& state) {
+  Machine m;
+  compose_only(state, m.loop, m.form);
+}
+BENCHMARK(BM_compose_main_window)->Unit(benchmark::kMicrosecond);
+
+// The least a compose and present of the whole window in two passes can cost: its bytes
+// copied into the back buffer, and from there to the screen.
+void BM_copy_window_bytes_twice(benchmark::State& state) {
+  std::vector<std::uint8_t> from(kWindowBytes, 7), back(kWindowBytes), screen(kWindowBytes);
+  for (auto _ : state) {
+    std::memcpy(back.data(), from.data(), kWindowBytes);
+    std::memcpy(screen.data(), back.data(), kWindowBytes);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_copy_window_bytes_twice)->Unit(benchmark::kMicrosecond);
+
 void BM_roll_frame(benchmark::State& state) {
   Machine m;
   roll_frame(state, m.loop, m.form);

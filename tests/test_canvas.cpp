@@ -265,6 +265,59 @@ TEST(Canvas, TextInkLiesInItsCellAndAnOpaqueBackgroundFillsIt) {
             static_cast<std::size_t>(cell.width * cell.height));
 }
 
+// Each pixel of upright text is its mask's coverage blended into what was there, also where
+// the clip cuts the line, and a line drawn again, after the same text in another face, is
+// drawn in its own face.
+TEST(Canvas, TextIsItsMaskBlendedIntoTheBackgroundInItsOwnFace) {
+  struct Case {
+    int points;
+    bool bold;
+    bool antialias;
+    Rect clip;
+  };
+  const std::vector<Case> cases = {
+      {30, true, true, Rect{0, 0, 240, 60}}, {30, true, false, Rect{0, 0, 240, 60}},
+      {8, false, true, Rect{0, 0, 240, 60}}, {30, true, true, Rect{13, 9, 101, 31}},
+      {10, false, true, Rect{3, 0, 17, 60}},
+  };
+  const std::string text = "12.345,67 DM";
+  const Color ink = rgb(224, 187, 19);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.points << " pt, bold " << c.bold << ", antialias " << c.antialias
+                                      << ", pass " << pass);
+      Bitmap b(240, 60);
+      for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) b.set_pixel(x, y, rgb(x, 3 * y, (x * y) % 256));
+      const Bitmap before = b;
+      Canvas cnv(b);
+      cnv.font.set_points(c.points);
+      cnv.font.bold = c.bold;
+      cnv.font.antialias = c.antialias;
+      cnv.font.color = ink;
+      cnv.set_clip(c.clip);
+      cnv.set_origin(Point{2, 1});
+      cnv.text_out(3, 4, text);
+      const TextMask mask = render_text(cnv.font.face(), text);
+      for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+          const int mx = x - 5;
+          const int my = y - 5;
+          const bool inside =
+              c.clip.contains(x, y) && mx >= 0 && my >= 0 && mx < mask.width && my < mask.height;
+          const int a = inside ? mask.at(mx, my) : 0;
+          const Color was = before.pixel(x, y);
+          auto mix = [a](int under, int over) { return (under * (255 - a) + over * a + 127) / 255; };
+          const Color want = a == 0 ? was
+                                    : rgb(mix(red_of(was), red_of(ink)), mix(green_of(was), green_of(ink)),
+                                          mix(blue_of(was), blue_of(ink)));
+          ASSERT_EQ(b.pixel(x, y), want) << "at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(Canvas, TextClippedToTheClipRectangle) {
   Bitmap b(200, 60, kBlack);
   Canvas cnv(b);

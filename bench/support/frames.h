@@ -39,6 +39,14 @@ inline double thread_cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The window shown, and what its showing brings (on X the server's first events for it, which
+// SDL allocates for once) taken in before anything is measured.
+inline void show_settled(EventLoop& loop, TForm1& form) {
+  form.show();
+  loop.pump();
+  loop.wait_for(100);
+}
+
 // The baseline: copying bytes bytes, as a present with nothing to do but copy would.
 inline void copy_bytes(benchmark::State& state, std::size_t bytes) {
   std::vector<std::uint8_t> from(bytes, 7), to(bytes);
@@ -52,8 +60,7 @@ inline void copy_bytes(benchmark::State& state, std::size_t bytes) {
 // One tick of a turning reel: the reel drawn into the window at its next place, and the pump
 // that presents it.
 inline void reel_tick(benchmark::State& state, EventLoop& loop, TForm1& form) {
-  form.show();
-  loop.pump();
+  show_settled(loop, form);
   MachineView& view = form;
   int position = 0;
   AllocCounter allocs(state);
@@ -86,8 +93,7 @@ inline void paced_copy_bytes(benchmark::State& state, std::size_t bytes, int pac
 // display has long taken one frame when the next comes. The time of each is the thread's CPU
 // time for the tick and its pump; its counter "wall_us" the mean elapsed time.
 inline void paced_reel_tick(benchmark::State& state, EventLoop& loop, TForm1& form, int pace_ms) {
-  form.show();
-  loop.pump();
+  show_settled(loop, form);
   MachineView& view = form;
   int position = 0;
   double wall = 0;
@@ -115,8 +121,19 @@ inline void paced_reel_tick(benchmark::State& state, EventLoop& loop, TForm1& fo
 
 // The whole window composed afresh and presented, as every full repaint does.
 inline void whole_window(benchmark::State& state, EventLoop& loop, TForm1& form) {
-  form.show();
-  loop.pump();
+  show_settled(loop, form);
+  AllocCounter allocs(state);
+  for (auto _ : state) {
+    form.invalidate();
+    loop.pump();
+  }
+}
+
+// The whole window composed afresh into its back buffer and not presented: the window is
+// hidden. The part of a full repaint that is the composing, beside whole_window.
+inline void compose_only(benchmark::State& state, EventLoop& loop, TForm1& form) {
+  show_settled(loop, form);
+  form.hide();
   AllocCounter allocs(state);
   for (auto _ : state) {
     form.invalidate();
@@ -128,8 +145,7 @@ inline void whole_window(benchmark::State& state, EventLoop& loop, TForm1& form)
 // iteration is one whole roll, its time and allocations the mean of its frames; the booking
 // that starts it is not counted.
 inline void roll_frame(benchmark::State& state, EventLoop& loop, TForm1& form) {
-  form.show();
-  loop.pump();
+  show_settled(loop, form);
   MachineView& view = form;
   using clock = std::chrono::steady_clock;
   std::uint64_t frames = 0, frame_allocs = 0;

@@ -408,8 +408,8 @@ Key to_key(SDL_Keycode k) {
 // handled the event and handed it the descriptors anew, so one readiness makes one event.
 class SdlPlatform::Watch {
  public:
-  Watch(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready)
-      : descriptors_(std::move(descriptors)), on_ready_(std::move(on_ready)) {
+  Watch(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready, int wake_loop)
+      : descriptors_(std::move(descriptors)), on_ready_(std::move(on_ready)), wake_loop_(wake_loop) {
     event_type_ = SDL_RegisterEvents(1);
     if (event_type_ == static_cast<Uint32>(-1) || pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
       wake_[0] = wake_[1] = -1;
@@ -485,11 +485,18 @@ class SdlPlatform::Watch {
       SDL_Event e{};
       e.type = event_type_;
       SDL_PushEvent(&e);
+      // The loop may wait on the X connection rather than in SDL's wait, which the push
+      // would have woken.
+      if (wake_loop_ >= 0) {
+        const char c = 1;
+        while (write(wake_loop_, &c, 1) < 0 && errno == EINTR) {}
+      }
     }
   }
 
   std::function<std::vector<int>()> descriptors_;
   std::function<void()> on_ready_;
+  int wake_loop_ = -1;
   Uint32 event_type_ = 0;
   int wake_[2] = {-1, -1};
   std::mutex mutex_;
@@ -525,6 +532,7 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
   if (SDL_GetDisplayUsableBounds(0, &monitor) != 0) SDL_GetDisplayBounds(0, &monitor);
   factor_ = choose_scale(scaling.asked, scaling.asked ? std::nullopt : x11::desktop_dpi(),
                          Size{monitor.w, monitor.h}, scaling.content);
+  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
   // Sound only once there is a display to play for.
   sound_ = make_sdl_sound();
 }
@@ -534,6 +542,8 @@ SdlPlatform::~SdlPlatform() {
   sound_.reset();  // the audio device closes while SDL still runs
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   SDL_Quit();
+  if (wake_[0] >= 0) close(wake_[0]);
+  if (wake_[1] >= 0) close(wake_[1]);
 }
 
 // Both clocks come from the high-resolution counter, so the millisecond ticks are exactly the
@@ -551,9 +561,19 @@ std::uint32_t SdlPlatform::counter() { return static_cast<std::uint32_t>(SDL_Get
 bool SdlPlatform::poll_event(Event& out) {
   // The X connection is read once per pump, by its first call; the calls after it take what
   // that brought (SDL_PollEvent would read the connection again for every event).
+  // SDL's pump reads the X connection four times even when nothing came, as it does on every
+  // tick of a turning reel: it runs when the one read here finds events, and at the least
+  // every kSdlPumpMs for what it does besides (the signals it turns into a quit, a focus
+  // change it holds back).
   if (!pumped_) {
-    SDL_PumpEvents();
     pumped_ = true;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (!connection_ || sdl_pump_due_ || x11::events_waiting(connection_) ||
+        now - sdl_pumped_ms_ >= static_cast<std::uint64_t>(kSdlPumpMs)) {
+      SDL_PumpEvents();
+      sdl_pumped_ms_ = now;
+      sdl_pump_due_ = false;
+    }
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -615,17 +635,37 @@ bool SdlPlatform::poll_event(Event& out) {
 
 void SdlPlatform::wait_event(int timeout_ms) {
   // Only waits: the event stays in the queue for poll_event.
-  if (timeout_ms < 0) {
-    SDL_WaitEvent(nullptr);
-  } else {
-    SDL_WaitEventTimeout(nullptr, timeout_ms);
+  if (!connection_ || wake_[0] < 0) {
+    if (timeout_ms < 0) {
+      SDL_WaitEvent(nullptr);
+    } else {
+      SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
+    return;
+  }
+  // On X the wait is a poll of the connection and of the pipe the threads that post events
+  // write to: SDL's wait reads the connection some ten times around its sleep, which cost a
+  // turning reel more than its ticks. What SDL's wait wakes for comes through one of them:
+  // the server's events, the watch's event; a signal cuts the poll short, and SDL's pump
+  // turns it into its quit event. A signal that came while the loop was busy is turned into
+  // it by SDL's pump before a long wait, or within kSdlPumpMs by the pumps between short ones.
+  if (timeout_ms < 0 || timeout_ms >= kSdlPumpMs) {
+    SDL_PumpEvents();
+    sdl_pumped_ms_ = SDL_GetTicks64();
+  }
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::events_waiting(connection_)) return;
+  pollfd fds[2] = {{x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  if (poll(fds, 2, timeout_ms) < 0 && errno == EINTR) sdl_pump_due_ = true;
+  if (fds[1].revents != 0) {
+    char buf[64];
+    while (read(wake_[0], buf, sizeof buf) > 0) {}
   }
 }
 
 void SdlPlatform::watch_readable(std::function<std::vector<int>()> descriptors,
                                  std::function<void()> on_ready) {
   watch_.reset();
-  if (descriptors) watch_ = std::make_unique<Watch>(std::move(descriptors), std::move(on_ready));
+  if (descriptors) watch_ = std::make_unique<Watch>(std::move(descriptors), std::move(on_ready), wake_[1]);
 }
 
 void SdlPlatform::sleep_ms(int ms) {
@@ -653,6 +693,7 @@ ScreenScale SdlPlatform::screen_scale() {
 
 void SdlPlatform::window_created(SDL_Window* window) {
   if (!anchor_) anchor_ = window;
+  if (!connection_) connection_ = x11::connection_of(window);
 }
 
 void SdlPlatform::set_anchor(SDL_Window* window) { anchor_ = window; }

@@ -72,11 +72,23 @@ class SdlPlatform : public Platform {
   void forget_window(SDL_Window* window);
 
  private:
+  // SDL's pump runs at the least this often while the loop pumps, and before any wait this
+  // long or longer: for what it does besides reading the connection.
+  static constexpr int kSdlPumpMs = 100;
   int factor_ = 1;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
   // The pump's first poll_event read the X connection; the next pump's first reads it again.
   bool pumped_ = false;
+  // The X connection of the first window, read by the pump before it hands over to SDL's,
+  // and waited on by wait_event.
+  void* connection_ = nullptr;
+  // When SDL's own pump last ran, in SDL's milliseconds; whether the next pump must run it
+  // (a wait was cut short by a signal, which SDL turns into its quit event in its pump).
+  std::uint64_t sdl_pumped_ms_ = 0;
+  bool sdl_pump_due_ = false;
+  // A pipe that wakes wait_event when another thread has put an event into SDL's queue.
+  int wake_[2] = {-1, -1};
   std::vector<SDL_Cursor*> cursors_;
   // The thread that waits for the watched descriptors (sdl_platform.cpp).
   class Watch;

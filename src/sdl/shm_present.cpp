@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -136,7 +137,11 @@ void ShmPresenter::put(std::span<const SDL_Rect> rects) {
     XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                  static_cast<unsigned>(r.h), False);
   }
-  XFlush(s_->display);
+  // Sent at once, with one write. XFlush would then read the connection as well, twice, for
+  // events nobody waits for here: the event pump reads it.
+  LockDisplay(s_->display);
+  _XSend(s_->display, nullptr, 0);
+  UnlockDisplay(s_->display);
 }
 
 }  // namespace trombix::x11

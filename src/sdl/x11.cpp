@@ -293,3 +293,20 @@ std::optional<double> desktop_dpi() {
 }
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+void* connection_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+bool events_waiting(void* connection) {
+  return XEventsQueued(static_cast<Display*>(connection), QueuedAfterFlush) > 0;
+}
+
+int connection_fd(void* connection) { return ConnectionNumber(static_cast<Display*>(connection)); }
+
+}  // namespace trombix::x11

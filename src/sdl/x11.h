@@ -90,3 +90,18 @@ namespace trombix::x11 {
 std::optional<double> desktop_dpi();
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// The X connection of the window, as a handle for events_waiting(); null off X.
+void* connection_of(SDL_Window* window);
+
+// Whether events from the server wait on the connection, once what Xlib holds for it is sent:
+// one read of the connection, where SDL's pump reads it four times whether or not anything
+// came. Events already taken from the connection and not yet handed to SDL count too.
+bool events_waiting(void* connection);
+
+// The connection's socket, for poll().
+int connection_fd(void* connection);
+
+}  // namespace trombix::x11

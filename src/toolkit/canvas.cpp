@@ -29,6 +29,16 @@ void keyed_row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_
     if (src[i] != key) dst[i] = src[i];
 }
 
+// dst[0..n) = word, in fixed blocks that the compiler stores a vector at a time (a plain loop
+// of word stores it leaves one word per store); the rest word by word.
+void fill_row(std::uint32_t* dst, int n, std::uint32_t word) {
+  std::uint32_t block[kKeyedBlock];
+  for (std::uint32_t& w : block) w = word;
+  int i = 0;
+  for (; i + kKeyedBlock <= n; i += kKeyedBlock) std::memcpy(dst + i, block, sizeof block);
+  for (; i < n; ++i) dst[i] = word;
+}
+
 Rect normalized(Rect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -64,6 +74,53 @@ void text_failed(const FontFace& face, const std::exception& e) {
   } else {
     std::fprintf(stderr, "trombix: %s\n", message.c_str());
   }
+}
+
+// The lines of text rendered lately, each kept with its face: a repaint draws the same
+// captions and labels again, and rendering a line is the dearest part of drawing it (a
+// label whose colour changes keeps its mask, which has no colour). GUI thread only, like the
+// fonts. The least recently used line makes room for a new one.
+class RenderedLines {
+ public:
+  // The mask of render_text(face, utf8), valid until the next call; throws as it does.
+  const TextMask& get(const FontFace& face, std::string_view utf8) {
+    ++clock_;
+    for (Line& line : lines_) {
+      if (line.text == utf8 && line.face == face) {
+        line.used = clock_;
+        return line.mask;
+      }
+    }
+    TextMask mask = render_text(face, utf8);
+    Line* slot = nullptr;
+    if (lines_.size() < kLines) {
+      slot = &lines_.emplace_back();
+    } else {
+      slot = &*std::min_element(lines_.begin(), lines_.end(),
+                                [](const Line& a, const Line& b) { return a.used < b.used; });
+    }
+    slot->face = face;
+    slot->text.assign(utf8);
+    slot->mask = std::move(mask);
+    slot->used = clock_;
+    return slot->mask;
+  }
+
+ private:
+  static constexpr std::size_t kLines = 48;
+  struct Line {
+    FontFace face;
+    std::string text;
+    TextMask mask;
+    std::uint64_t used = 0;
+  };
+  std::vector<Line> lines_;
+  std::uint64_t clock_ = 0;
+};
+
+const TextMask& rendered_text(const FontFace& face, std::string_view utf8) {
+  static RenderedLines lines;
+  return lines.get(face, utf8);
 }
 
 }  // namespace
@@ -128,9 +185,8 @@ void Canvas::fill_device(Rect r, Color color) {
   r = r.intersect(clip());
   if (r.empty()) return;
   const std::uint32_t c = Bitmap::to_word(color);
-  const std::size_t n = static_cast<std::size_t>(r.width());
-  // Whole rows of word stores, which the compiler makes wide.
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(bitmap_->words(y) + r.left, n, c);
+  const int n = r.width();
+  for (int y = r.top; y < r.bottom; ++y) fill_row(bitmap_->words(y) + r.left, n, c);
 }
 
 void Canvas::fill_device_with_brush(Rect r) {
@@ -342,13 +398,14 @@ void Canvas::stretch_draw(Rect dst, const Bitmap& src, std::optional<Color> key)
 Size Canvas::text_extent(std::string_view utf8) const { return measure_text(font.face(), utf8); }
 
 void Canvas::text_out(int x, int y, std::string_view utf8) {
-  TextMask mask;
+  const TextMask* rendered = nullptr;
   try {
-    mask = render_text(font.face(), utf8);
+    rendered = &rendered_text(font.face(), utf8);
   } catch (const std::exception& e) {
     text_failed(font.face(), e);
     return;
   }
+  const TextMask& mask = *rendered;
   const int w = mask.width;
   const int h = mask.height;
   const int ox = x + origin_.x;
@@ -372,16 +429,45 @@ void Canvas::text_out(int x, int y, std::string_view utf8) {
   const int cb = blue_of(font.color);
   const int cg = green_of(font.color);
   const int cr = red_of(font.color);
+  auto ink = [&](std::uint8_t* dp, int a) {
+    if (a == 255) {
+      std::memcpy(dp, &word, sizeof word);
+      return;
+    }
+    const int keep = 255 - a;
+    dp[0] = static_cast<std::uint8_t>((dp[0] * keep + cb * a + 127) / 255);
+    dp[1] = static_cast<std::uint8_t>((dp[1] * keep + cg * a + 127) / 255);
+    dp[2] = static_cast<std::uint8_t>((dp[2] * keep + cr * a + 127) / 255);
+  };
+  if (turns == 0) {
+    // Upright text, the common case: the mask's rows run along the device's, and the runs
+    // without ink between the glyphs are passed over eight pixels at a time.
+    const int n = s.width();
+    for (int ty = s.top; ty < s.bottom; ++ty) {
+      const std::uint8_t* mp = mask.coverage.data() + static_cast<std::size_t>(ty - oy) * w + (s.left - ox);
+      std::uint8_t* dp = bitmap_->row(ty) + Bitmap::kBytesPerPixel * s.left;
+      int i = 0;
+      while (i < n) {
+        if (i + 8 <= n) {
+          std::uint64_t eight;
+          std::memcpy(&eight, mp + i, sizeof eight);
+          if (eight == 0) {
+            i += 8;
+            continue;
+          }
+        }
+        if (mp[i] != 0) ink(dp + Bitmap::kBytesPerPixel * i, mp[i]);
+        ++i;
+      }
+    }
+    return;
+  }
   for (int ty = s.top; ty < s.bottom; ++ty) {
     std::uint8_t* dp = bitmap_->row(ty) + Bitmap::kBytesPerPixel * s.left;
     for (int tx = s.left; tx < s.right; ++tx, dp += Bitmap::kBytesPerPixel) {
       int mx;
       int my;
       switch (turns) {
-        case 0:
-          mx = tx - ox;
-          my = ty - oy;
-          break;
         case 1:
           mx = oy - ty;
           my = tx - ox;
@@ -396,15 +482,7 @@ void Canvas::text_out(int x, int y, std::string_view utf8) {
           break;
       }
       const int a = mask.at(mx, my);
-      if (a == 0) continue;
-      if (a == 255) {
-        std::memcpy(dp, &word, sizeof word);
-        continue;
-      }
-      const int keep = 255 - a;
-      dp[0] = static_cast<std::uint8_t>((dp[0] * keep + cb * a + 127) / 255);
-      dp[1] = static_cast<std::uint8_t>((dp[1] * keep + cg * a + 127) / 255);
-      dp[2] = static_cast<std::uint8_t>((dp[2] * keep + cr * a + 127) / 255);
+      if (a != 0) ink(dp, a);
     }
   }
 }
