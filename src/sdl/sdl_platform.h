@@ -13,6 +13,8 @@ struct SDL_Window;
 
 namespace trombix {
 
+class ReadableWatch;
+
 // The platform on SDL2's x11 video driver. Construction fails with DisplayError when no
 // display can be opened.
 //
@@ -90,9 +92,8 @@ class SdlPlatform : public Platform {
   // A pipe that wakes wait_event when another thread has put an event into SDL's queue.
   int wake_[2] = {-1, -1};
   std::vector<SDL_Cursor*> cursors_;
-  // The thread that waits for the watched descriptors (sdl_platform.cpp).
-  class Watch;
-  std::unique_ptr<Watch> watch_;
+  // The thread that waits for the watched descriptors.
+  std::unique_ptr<ReadableWatch> watch_;
   std::unique_ptr<SoundDevice> sound_;
 };
 
