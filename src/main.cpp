@@ -6,13 +6,16 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/options.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
 #include "sdl/sdl_platform.h"
+#include "services/font.h"
 #include "services/posix_files.h"
+#include "services/resources.h"
 #include "services/runtime_dir.h"
 #include "services/single_instance.h"
 #include "toolkit/event_loop.h"
@@ -41,7 +44,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
+    // While the display opens, other threads decode the pictures and read the font
+    // configuration that the windows are made of.
+    PicturePrefetch pictures(3);
+    std::jthread fonts(read_font_configuration);
     SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
+    fonts.join();
     EventLoop loop(platform);
     TForm1 form1(loop);
     PosixFileSystem files;
@@ -49,6 +57,7 @@ int main(int argc, char** argv) {
     form1.Form2 = &form2;
     TForm3 form3(loop, form1);
     form1.Form3 = &form3;
+    pictures.finish();
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };

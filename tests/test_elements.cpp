@@ -8,6 +8,7 @@
 #include "toolkit/event_loop.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/memo.h"
 #include "toolkit/panel.h"
 #include "toolkit/region.h"
 #include "toolkit/window.h"
@@ -353,6 +354,38 @@ TEST_F(ElementsTest, ARepaintSkipsOnlyWhatAnOpaqueElementHidesWholly) {
   settle();
   EXPECT_EQ(shown.pixel(0, 0), rgb(0, 0, 200));  // the window's colour again
   EXPECT_EQ(shown.pixel(45, 45), rgb(0, 0, 200));
+}
+
+// A memo wraps once and keeps its lines: after it has been painted, a change of its width, its
+// font, its lines or its wrapping wraps it anew.
+TEST_F(ElementsTest, AMemoWrapsAnewAfterEachChangeThatMovesItsBreaks) {
+  Memo memo(window.client());
+  memo.set_bounds(Rect::from_size(0, 0, 200, 100));
+  memo.set_font(Font{});
+  memo.set_word_wrap(true);
+  memo.set_lines({"eins zwei drei vier fuenf sechs sieben acht neun zehn", "elf"});
+  settle();
+  const std::vector<std::string> wide = memo.shown_lines();
+  ASSERT_GE(wide.size(), 3u);
+  EXPECT_EQ(memo.line_top(1), static_cast<int>(wide.size() - 1) * memo.line_height());
+
+  memo.set_bounds(Rect::from_size(0, 0, 60, 100));
+  const std::vector<std::string> narrow = memo.shown_lines();
+  EXPECT_GT(narrow.size(), wide.size());
+  EXPECT_EQ(memo.line_top(1), static_cast<int>(narrow.size() - 1) * memo.line_height());
+  settle();
+
+  Font big;
+  big.pixel_size *= 2;
+  memo.set_font(big);
+  EXPECT_GT(memo.shown_lines().size(), narrow.size());
+  memo.set_font(Font{});
+  EXPECT_EQ(memo.shown_lines(), narrow);
+
+  memo.set_lines({"elf zwoelf"});
+  EXPECT_EQ(memo.shown_lines().front().substr(0, 3), "elf");
+  memo.set_word_wrap(false);
+  EXPECT_EQ(memo.shown_lines(), (std::vector<std::string>{"elf zwoelf"}));
 }
 
 }  // namespace

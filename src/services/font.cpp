@@ -147,6 +147,8 @@ struct SurfaceFree {
 
 }  // namespace
 
+void read_font_configuration() { FcInit(); }
+
 std::string font_file(const FontFace& face) { return FontLibrary::instance().file(face).path; }
 
 FontMetrics font_metrics(const FontFace& face) {

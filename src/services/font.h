@@ -58,6 +58,10 @@ class FontNotFound : public std::runtime_error {
 // FontNotFound.
 std::string font_file(const FontFace& face);
 
+// Reads the system's font configuration, which the first font looked up waits for otherwise
+// (some milliseconds): on any thread, while no other font function runs.
+void read_font_configuration();
+
 FontMetrics font_metrics(const FontFace& face);
 
 // Width of the text and the font's line height; an empty text is 0 wide. Throws for a text

@@ -18,4 +18,21 @@ std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name
 // picture asked for more than once stays decoded for the next time.
 Bitmap load_picture(std::string_view name);
 
+// Decodes every picture resource on a few threads of its own, beside whatever the program does
+// meanwhile: load_picture hands a picture decoded here to its first asker (waiting for it when
+// its decoding has begun) instead of decoding it again. The pixels are those load_picture
+// decodes itself. finish(), or the end of the prefetch, waits for the threads and drops the
+// pictures nobody asked for. One prefetch at a time: another made meanwhile does nothing.
+class PicturePrefetch {
+ public:
+  explicit PicturePrefetch(int threads);
+  ~PicturePrefetch();
+  PicturePrefetch(const PicturePrefetch&) = delete;
+  PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+  void finish();
+
+ private:
+  bool active_ = false;  // false when another prefetch ran already
+};
+
 }  // namespace trombix

@@ -4,11 +4,13 @@ namespace trombix {
 
 void Memo::set_lines(std::vector<std::string> lines) {
   lines_ = std::move(lines);
+  wrapped_.clear();
   invalidate();
 }
 
 void Memo::set_font(const Font& font) {
   font_ = font;
+  wrapped_.clear();
   invalidate();
 }
 
@@ -19,14 +21,21 @@ void Memo::set_color(Color color) {
 
 void Memo::set_word_wrap(bool wrap) {
   wrap_ = wrap;
+  wrapped_.clear();
   invalidate();
+}
+
+const std::vector<std::vector<std::string>>& Memo::wrapped() const {
+  if (wrapped_.size() != lines_.size()) {
+    wrapped_.clear();
+    for (const std::string& line : lines_) wrapped_.push_back(wrap(line));
+  }
+  return wrapped_;
 }
 
 std::vector<std::string> Memo::shown_lines() const {
   std::vector<std::string> out;
-  for (const std::string& line : lines_) {
-    for (std::string& part : wrap(line)) out.push_back(std::move(part));
-  }
+  for (const std::vector<std::string>& parts : wrapped()) out.insert(out.end(), parts.begin(), parts.end());
   return out;
 }
 
@@ -34,7 +43,8 @@ int Memo::line_height() const { return measure_text(font_.face(), " ").height; }
 
 int Memo::line_top(std::size_t line) const {
   std::size_t shown = 0;
-  for (std::size_t i = 0; i < line && i < lines_.size(); ++i) shown += wrap(lines_[i]).size();
+  const std::vector<std::vector<std::string>>& parts = wrapped();
+  for (std::size_t i = 0; i < line && i < parts.size(); ++i) shown += parts[i].size();
   return static_cast<int>(shown) * line_height();
 }
 
@@ -76,10 +86,12 @@ void Memo::paint(Canvas& canvas) {
   canvas.set_text_background(std::nullopt);
   const int step = line_height();
   int y = 0;
-  for (const std::string& line : shown_lines()) {
-    if (y >= height()) break;
-    if (!line.empty()) canvas.text_out(0, y, line);
-    y += step;
+  for (const std::vector<std::string>& parts : wrapped()) {
+    for (const std::string& line : parts) {
+      if (y >= height()) return;
+      if (!line.empty()) canvas.text_out(0, y, line);
+      y += step;
+    }
   }
 }
 

@@ -31,10 +31,18 @@ class Memo : public Element {
   bool opaque() const override { return true; }
 
  protected:
-  void resized() override { invalidate(); }
+  void resized() override {
+    wrapped_.clear();
+    invalidate();
+  }
 
  private:
   std::vector<std::string> wrap(const std::string& line) const;
+  // Every line's shown lines, wrapped anew only after a change of the lines, the font, the
+  // wrapping or the size: measuring the words is the slow part of a memo.
+  const std::vector<std::vector<std::string>>& wrapped() const;
+
+  mutable std::vector<std::vector<std::string>> wrapped_;  // empty: to be wrapped
 
   std::vector<std::string> lines_;
   Font font_;
