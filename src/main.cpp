@@ -1,5 +1,7 @@
 // TROMBIX: the program's entry. Reads the command line, keeps to one running copy, creates
 // the machine and its companion windows and runs the event loop until the machine closes.
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
   if (command.exit_status) return *command.exit_status;
   // Amounts are written with the user's thousands separator.
   std::setlocale(LC_ALL, "");
+  // The game's threads share one heap: a heap of a thread's own (the picture decoders', the
+  // soundfont loader's) keeps what its thread freed for that thread alone, resident.
+  mallopt(M_ARENA_MAX, 1);
   // A second copy asks the first one to come to the front and ends without a window.
   // The launcher's startup notification goes to the running copy; this one shows nothing.
   const char* startup = std::getenv("DESKTOP_STARTUP_ID");

@@ -124,8 +124,8 @@ bool is_png(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 Bitmap load_picture(std::string_view name) {
-  // The reels' symbols are asked for dozens of times whenever their strips are drawn; a
-  // picture asked for a second time is kept decoded. The others, asked for once, are not.
+  // A picture asked for a second time is likely to be asked for again: it is kept decoded.
+  // The others, asked for once, are not.
   std::unique_lock<std::mutex> guard(g_lock);
   if (const auto it = g_kept.find(name); it != g_kept.end()) return it->second;
   std::optional<Bitmap> picture = take_prefetched(guard, name);

@@ -210,6 +210,8 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   // Bitmaps the machine works on, owned from start-up to the end.
   std::array<Bitmap, kReels> reelstrip;
   Bitmap palettesource;
+  // The symbols' pictures, 1 to kJoker, for the palette and the strips of every game.
+  std::array<Bitmap, kJoker + 1> symbols_;
   // The rows of a reel seen in its window, and where each reel was last drawn turning.
   static constexpr int kReelWindowHeight = 120;
   std::array<int, kReels> turnedto_{};

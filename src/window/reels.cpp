@@ -1,9 +1,6 @@
 // The reels' pictures: the strips they turn, the turning reel and the resting one; the palette.
-#include <array>
-#include <optional>
 #include <string>
 
-#include "services/resources.h"
 #include "toolkit/canvas.h"
 #include "window/form1.h"
 #include "window/imageops.h"
@@ -11,15 +8,11 @@
 namespace trombix {
 
 void TForm1::drawstrips(const ReelOrders& orders) {
-  // Each symbol is fetched once for the three strips' 36 places.
-  std::array<std::optional<Bitmap>, kJoker + 1> symbols;
   for (int k = 0; k < kReels; ++k) {
     Canvas c(reelstrip[k]);
     for (int l = 0; l <= 11; ++l) {
       const symbol s = orders[k][l <= 10 ? l : 1];
-      std::optional<Bitmap>& picture = symbols.at(static_cast<std::size_t>(s));
-      if (!picture) picture = load_picture("o" + std::to_string(s));
-      c.draw(0, 120 * l, *picture);
+      c.draw(0, 120 * l, symbols_.at(static_cast<std::size_t>(s)));
     }
     balken(reelstrip[k]);
   }
