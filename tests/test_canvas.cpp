@@ -35,6 +35,35 @@ Rect ink_box(const Bitmap& b, Color background) {
   return box;
 }
 
+// A resize sets every pixel to its fill, whether the bitmap grows into new memory (black
+// comes zeroed from the allocator, unwritten), keeps its memory or shrinks, after pixels of
+// another colour were drawn.
+TEST(Bitmap, EveryResizeSetsEveryPixelToItsFill) {
+  struct Case {
+    Size from;
+    Size to;
+    Color fill;
+  };
+  const Case cases[] = {
+      {{10, 10}, {600, 400}, kBlack},  // large: fresh memory of the system's
+      {{10, 10}, {40, 30}, kBlack},    // small: from the heap, where freed pixels lie
+      {{600, 400}, {600, 400}, kBlack}, {{600, 400}, {20, 10}, kBlack},
+      {{10, 10}, {600, 400}, kRed},     {{600, 400}, {300, 200}, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.to.width) + "x" + std::to_string(c.to.height));
+    // Freed pixels of another colour, where a new small bitmap may be placed.
+    { Bitmap(c.to.width, c.to.height, kBack); }
+    Bitmap b(c.from.width, c.from.height, kWhite);
+    b.set_pixel(c.from.width - 1, c.from.height - 1, kRed);
+    b.resize(c.to.width, c.to.height, c.fill);
+    ASSERT_EQ(b.width(), c.to.width);
+    ASSERT_EQ(b.height(), c.to.height);
+    EXPECT_EQ(pixels_of(b, c.fill).size(), static_cast<std::size_t>(c.to.width) * c.to.height);
+    EXPECT_EQ(Bitmap(c.to.width, c.to.height, c.fill), b);
+  }
+}
+
 TEST(Canvas, OnePixelLinesLeaveOutTheirEndPoint) {
   using Pixels = std::set<std::pair<int, int>>;
   struct Case {

@@ -1,6 +1,9 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "base/color.h"
@@ -55,9 +58,37 @@ class Bitmap {
   bool operator==(const Bitmap& other) const = default;
 
  private:
+  // Pixel memory that comes zeroed from the C library (calloc), and pixels made without a value
+  // left as they come: a new black bitmap is not written over with zeros. A large one is fresh
+  // memory of the system's, whose pages are zero until the bitmap is drawn on.
+  template <class T>
+  struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+      if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+      throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+      return true;
+    }
+  };
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> pixels_;
 };
 
 }  // namespace trombix

@@ -156,7 +156,8 @@ void TForm1::FormCreate() {
   pb1font_ = arial(8, false, 0);
   pb1pen_ = rahmen1.picture().pixel(1, 1);
 
-  for (symbol s = 1; s <= kJoker; ++s) symbols_[static_cast<std::size_t>(s)] = load_picture("o" + std::to_string(s));
+  for (symbol s = 1; s <= kJoker; ++s)
+    symbols_[static_cast<std::size_t>(s)] = load_picture("o" + std::to_string(s));
   {
     Canvas c(palettesource);
     for (int i = 0; i < 9; ++i) c.draw(0, 120 * i, symbols_[static_cast<std::size_t>(i + 1)]);
