@@ -60,9 +60,6 @@ int main(int argc, char** argv) {
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
     form1.Form2 = &form2;
-    TForm3 form3(loop, form1);
-    form1.Form3 = &form3;
-    pictures.finish();
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };
@@ -77,6 +74,13 @@ int main(int argc, char** argv) {
     }
     loop.sleep(330);
     form1.show();
+    // The info window shows only when the player asks for it, and nothing of it shows on the
+    // machine: it is made once the machine's first frame is on the screen, before any event is
+    // handled.
+    form1.paint_pending();
+    TForm3 form3(loop, form1);
+    form1.Form3 = &form3;
+    pictures.finish();
     loop.wait_until([&form1] { return form1.closed(); });
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
