@@ -218,9 +218,10 @@ void TPictBtn::pickframe() {
 void TPictBtn::applydown(bool v) {
   down_ = v;
   if (snap_) down_after_release_ = v;
-  // Seen at once: the handlers that follow may play a sound to its end or hide the window.
+  // Seen at once: the handlers that follow may play a sound to its end or hide the window. A
+  // hidden window shows nothing; it is painted whole when it is shown.
   invalidate();
-  if (visible()) window().update();
+  if (visible() && window().visible()) window().update();
 }
 
 void TPictBtn::releasegroup() {
