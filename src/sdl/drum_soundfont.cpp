@@ -284,24 +284,24 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
     copy_record(gen, gen.count() - 1, out[gen_id]);
     copy_record(mod, mod.count() - 1, out[mod_id]);
   };
-  for (std::size_t p : presets) {
-    const std::size_t at = copy_record(phdr, p, out["phdr"]);
-    put(out["phdr"], at + 24, static_cast<std::uint32_t>(out["pbag"].size() / pbag.record), 2);
-    copy_zones(pbag, pgen, pmod, phdr.field(p, 24, 2), phdr.field(p + 1, 24, 2), kInstrumentGen, new_inst,
-               "pbag", "pgen", "pmod");
-  }
-  put(out["phdr"], copy_record(phdr, phdr.count() - 1, out["phdr"]) + 24,
-      static_cast<std::uint32_t>(out["pbag"].size() / pbag.record), 2);
-  close_zones(pbag, pgen, pmod, "pbag", "pgen", "pmod");
-  for (std::uint32_t i : instruments) {
-    const std::size_t at = copy_record(inst, i, out["inst"]);
-    put(out["inst"], at + 20, static_cast<std::uint32_t>(out["ibag"].size() / ibag.record), 2);
-    copy_zones(ibag, igen, imod, inst.field(i, 20, 2), inst.field(i + 1, 20, 2), kSampleGen, new_sample,
-               "ibag", "igen", "imod");
-  }
-  put(out["inst"], copy_record(inst, inst.count() - 1, out["inst"]) + 20,
-      static_cast<std::uint32_t>(out["ibag"].size() / ibag.record), 2);
-  close_zones(ibag, igen, imod, "ibag", "igen", "imod");
+  // Presets and instruments are written alike: each record chosen with its zones, then the
+  // closing record and the closing zone.
+  const auto copy_level = [&](const Table& records, const char* record_id, std::size_t bag_at,
+                              const auto& chosen, const Table& bags, const Table& gens, const Table& mods,
+                              std::uint32_t wanted_gen, const auto& renumber, const char* bag_id,
+                              const char* gen_id, const char* mod_id) {
+    const auto bags_so_far = [&] { return static_cast<std::uint32_t>(out[bag_id].size() / bags.record); };
+    for (std::uint32_t r : chosen) {
+      const std::size_t at = copy_record(records, r, out[record_id]);
+      put(out[record_id], at + bag_at, bags_so_far(), 2);
+      copy_zones(bags, gens, mods, records.field(r, bag_at, 2), records.field(r + 1, bag_at, 2), wanted_gen,
+                 renumber, bag_id, gen_id, mod_id);
+    }
+    put(out[record_id], copy_record(records, records.count() - 1, out[record_id]) + bag_at, bags_so_far(), 2);
+    close_zones(bags, gens, mods, bag_id, gen_id, mod_id);
+  };
+  copy_level(phdr, "phdr", 24, presets, pbag, pgen, pmod, kInstrumentGen, new_inst, "pbag", "pgen", "pmod");
+  copy_level(inst, "inst", 20, instruments, ibag, igen, imod, kSampleGen, new_sample, "ibag", "igen", "imod");
   for (std::uint32_t s : samples) {
     const std::size_t at = copy_record(shdr, s, out["shdr"]);
     std::vector<char>& rec = out["shdr"];
