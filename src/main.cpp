@@ -49,13 +49,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
-    // While the display opens, other threads decode the pictures and read the font
-    // configuration that the windows are made of.
+    // Opening the display may fork (D-Bus launching a session bus where none runs), so no
+    // other thread runs yet: the child would have this thread alone, with every lock the others
+    // held at that moment held for ever (the sanitizer's allocator hung so in a child).
+    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
+    // Then other threads decode the pictures and read the font configuration that the windows
+    // are made of, while the loop and the sound start.
     PicturePrefetch pictures(3);
     std::jthread fonts(read_font_configuration);
-    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
-    fonts.join();
     EventLoop loop(platform);
+    fonts.join();
     TForm1 form1(loop);
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
