@@ -69,7 +69,10 @@ void quiet() {
     fluid_set_log_function(level, nullptr, nullptr);
 }
 
-void BM_drum_soundfont_kits(benchmark::State& state) {
+// Times making a synthesiser with the settings setup gives, loading the font into it with load,
+// and freeing both again.
+template <typename Setup, typename Load>
+void time_soundfont_load(benchmark::State& state, Setup setup, Load load) {
   const std::string font = soundfont();
   if (font.empty()) {
     state.SkipWithError("no General MIDI soundfont installed");
@@ -78,33 +81,30 @@ void BM_drum_soundfont_kits(benchmark::State& state) {
   quiet();
   for (auto _ : state) {
     fluid_settings_t* settings = new_fluid_settings();
-    configure_drum_synth(settings);
+    setup(settings);
     fluid_synth_t* synth = new_fluid_synth(settings);
-    if (load_drum_soundfont(synth, font) == FLUID_FAILED) state.SkipWithError("the soundfont does not load");
+    if (load(synth, font) == FLUID_FAILED) state.SkipWithError("the soundfont does not load");
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
   }
 }
+
+void BM_drum_soundfont_kits(benchmark::State& state) {
+  time_soundfont_load(state, configure_drum_synth, load_drum_soundfont);
+}
 BENCHMARK(BM_drum_soundfont_kits)->Unit(benchmark::kMillisecond);
 
 void BM_drum_soundfont_whole(benchmark::State& state) {
-  const std::string font = soundfont();
-  if (font.empty()) {
-    state.SkipWithError("no General MIDI soundfont installed");
-    return;
-  }
-  quiet();
-  for (auto _ : state) {
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", 44100);
-    fluid_settings_setnum(settings, "synth.gain", 0.5);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED)
-      state.SkipWithError("the soundfont does not load");
-    delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-  }
+  time_soundfont_load(
+      state,
+      [](fluid_settings_t* settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+      },
+      [](fluid_synth_t* synth, const std::string& font) {
+        return fluid_synth_sfload(synth, font.c_str(), 1);
+      });
 }
 BENCHMARK(BM_drum_soundfont_whole)->Unit(benchmark::kMillisecond);
 

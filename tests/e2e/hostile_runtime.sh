@@ -17,12 +17,7 @@ grep -q "drum roll stays silent" "$home/stderr" || die "the refused drum roll wa
 [ -e "$home/.cache/trombix/run/2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E.lock" ] ||
   die "the lock did not move to the home"
 
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr2" &
-second=$!
-wait_exit "$second" 10 || die "the second copy did not end"
-[ "$EXIT_STATUS" = 0 ] || die "the second copy ended with status $EXIT_STATUS: $(cat "$home/stderr2")"
-count=$(xdotool search --name "^${CAPTION}\$" 2>/dev/null | wc -l)
-[ "$count" = 1 ] || die "expected one main window, found $count"
+later_copy_ends_alone "$trombix"
 kill -TERM "$pid"
 wait_exit "$pid" 10 || die "the first copy did not end"
 [ "$EXIT_STATUS" = 0 ] || die "the first copy ended with status $EXIT_STATUS: $(cat "$home/stderr")"

@@ -53,6 +53,18 @@ start_game() {
   eval "$(xdotool getwindowgeometry --shell "$id")"
 }
 
+# Starts the game ($1) again in the running game's home: the later copy must end at once with
+# status 0 and leave the one main window there is.
+later_copy_ends_alone() {
+  HOME=$home XDG_DATA_HOME=$home/data "$1" 2>"$home/stderr2" &
+  local second=$!
+  wait_exit "$second" 10 || die "the second copy did not end"
+  [ "$EXIT_STATUS" = 0 ] || die "the second copy ended with status $EXIT_STATUS: $(cat "$home/stderr2")"
+  local count
+  count=$(xdotool search --name "^${CAPTION}\$" 2>/dev/null | wc -l)
+  [ "$count" = 1 ] || die "expected one main window, found $count"
+}
+
 # Runs the rest of the script on an X server of its own with the window manager $1: openbox,
 # xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given). Sets DISPLAY; the server
 # and the window manager stop at exit.

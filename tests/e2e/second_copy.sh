@@ -7,12 +7,7 @@ trombix=$1
 start_game "$trombix"
 xdotool windowminimize "$id" || true
 
-HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr2" &
-second=$!
-wait_exit "$second" 10 || die "the second copy did not end"
-[ "$EXIT_STATUS" = 0 ] || die "the second copy ended with status $EXIT_STATUS: $(cat "$home/stderr2")"
-count=$(xdotool search --name "^${CAPTION}\$" 2>/dev/null | wc -l)
-[ "$count" = 1 ] || die "expected one main window, found $count"
+later_copy_ends_alone "$trombix"
 # The first copy was asked to come back from the taskbar.
 for _ in $(seq 1 30); do
   state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)
