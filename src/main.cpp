@@ -49,14 +49,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
-    // Opening the display may fork (D-Bus launching a session bus where none runs), so no
-    // other thread runs yet: the child would have this thread alone, with every lock the others
-    // held at that moment held for ever (the sanitizer's allocator hung so in a child).
-    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
-    // Then other threads decode the pictures and read the font configuration that the windows
-    // are made of, while the loop and the sound start.
+    // Opening the display forks nothing then, and other threads decode the pictures and read
+    // the font configuration that the windows are made of while it opens and the sound starts.
+    SdlPlatform::leave_session_bus_unlaunched();
     PicturePrefetch pictures(3);
     std::jthread fonts(read_font_configuration);
+    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
     EventLoop loop(platform);
     fonts.join();
     TForm1 form1(loop);

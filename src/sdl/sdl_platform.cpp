@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sdl/readable_watch.h"
@@ -47,9 +49,20 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
+void SdlPlatform::leave_session_bus_unlaunched() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  // libdbus's own place for the bus of the user's session, taken before it launches one.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    struct stat st{};
+    if (stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
 SdlPlatform::SdlPlatform(const Scaling& scaling) {
+  leave_session_bus_unlaunched();
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
