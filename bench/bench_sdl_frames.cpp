@@ -91,9 +91,10 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
 
 // What any present of a reel's rectangle on X costs the main thread whatever the program
 // draws, on a window of its own: the one request that shows the rectangle from the memory
-// shared with the server, sent (a poll and a write on the connection), and the pump's one read
-// of the connection.
-void x11_put_and_read(benchmark::State& state, int pace_ms) {
+// shared with the server, sent (a poll and a write on the connection); back to back with the
+// pump's one read of the connection too. At a reel's pace the pump after the loop's wait reads
+// nothing when the wait found the connection quiet, as it is then.
+void x11_put(benchmark::State& state, int pace_ms) {
   SdlPlatform platform;
   SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS);
   std::unique_ptr<x11::ShmPresenter> shm = window ? x11::ShmPresenter::create(window) : nullptr;
@@ -109,21 +110,21 @@ void x11_put_and_read(benchmark::State& state, int pace_ms) {
   bool waiting = false;
   paced(state, pace_ms, [&] {
     shm->put(std::span<const SDL_Rect>(&all, 1));
-    waiting = x11::events_waiting(connection) || waiting;
+    if (pace_ms == 0) waiting = x11::events_waiting(connection) || waiting;
   });
   benchmark::DoNotOptimize(waiting);
   shm.reset();
   SDL_DestroyWindow(window);
 }
 
-void BM_x11_put_and_read(benchmark::State& state) { x11_put_and_read(state, 0); }
+void BM_x11_put_and_read(benchmark::State& state) { x11_put(state, 0); }
 BENCHMARK(BM_x11_put_and_read)->Unit(benchmark::kMicrosecond);
 
-void BM_x11_put_and_read_every_3ms(benchmark::State& state) { x11_put_and_read(state, kReelPaceMs); }
-BENCHMARK(BM_x11_put_and_read_every_3ms)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_x11_put_every_3ms(benchmark::State& state) { x11_put(state, kReelPaceMs); }
+BENCHMARK(BM_x11_put_every_3ms)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_x11_put_and_read_every_7ms(benchmark::State& state) { x11_put_and_read(state, 7); }
-BENCHMARK(BM_x11_put_and_read_every_7ms)->Iterations(150)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_x11_put_every_7ms(benchmark::State& state) { x11_put(state, 7); }
+BENCHMARK(BM_x11_put_every_7ms)->Iterations(150)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The loop's wait for a turning reel's next tick, 3 ms, with the machine's window shown and
 // nothing else to do: its main-thread CPU time. Not part of a tick as the rows above count it.
@@ -152,7 +153,7 @@ BENCHMARK(BM_sleep_3ms)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicr
 
 // SDL's own part of a present on its dummy driver, whatever the program draws: the window's
 // surface asked for, the update of a reel's rectangle from it, and SDL's pump. On X the
-// windows present through shared memory instead (see x11_put_and_read).
+// windows present through shared memory instead (see x11_put).
 void sdl_update_and_pump(benchmark::State& state, int pace_ms) {
   SdlPlatform platform;
   if (std::string_view(SDL_GetCurrentVideoDriver()) != "dummy") {

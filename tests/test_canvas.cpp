@@ -38,6 +38,30 @@ Rect ink_box(const Bitmap& b, Color background) {
 // A resize sets every pixel to its fill, whether the bitmap grows into new memory (black
 // comes zeroed from the allocator, unwritten), keeps its memory or shrinks, after pixels of
 // another colour were drawn.
+TEST(Bitmap, OneOverBorrowedMemoryDrawsThereAndItsCopiesAreTheirOwn) {
+  std::vector<std::uint32_t> memory(6 * 4, Bitmap::to_word(kWhite));
+  Bitmap over = Bitmap::over(memory.data(), 6, 4);
+  Canvas cnv(over);
+  cnv.brush = Brush::solid(kRed);
+  cnv.fill_rect(Rect{1, 1, 3, 2});
+  EXPECT_EQ(Bitmap::from_word(memory[6 + 2]), kRed);  // drawn in the memory itself
+  const Bitmap copy = over;
+  Bitmap assigned;
+  assigned = over;
+  memory.assign(memory.size(), Bitmap::to_word(kBlack));
+  for (const Bitmap* b : {&copy, static_cast<const Bitmap*>(&assigned)}) {
+    EXPECT_NE(b->data(), reinterpret_cast<const std::uint8_t*>(memory.data()));
+    EXPECT_EQ(b->pixel(2, 1), kRed);
+    EXPECT_EQ(b->pixel(0, 0), kWhite);
+  }
+  EXPECT_EQ(over.pixel(2, 1), kBlack);
+  EXPECT_FALSE(copy == over);
+  // Resized, it is a bitmap of its own and leaves the memory alone.
+  over.resize(3, 3, kRed);
+  EXPECT_EQ(Bitmap::from_word(memory[0]), kBlack);
+  EXPECT_EQ(over, Bitmap(3, 3, kRed));
+}
+
 TEST(Bitmap, EveryResizeSetsEveryPixelToItsFill) {
   struct Case {
     Size from;

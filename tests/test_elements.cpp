@@ -390,3 +390,74 @@ TEST_F(ElementsTest, AMemoWrapsAnewAfterEachChangeThatMovesItsBreaks) {
 
 }  // namespace
 }  // namespace trombix
+
+namespace trombix {
+namespace {
+
+using test::HeadlessWindow;
+
+// Draws the same few elements, then changes them, on a window drawn in the platform's own
+// memory and on one drawn on the toolkit's back buffer: each step shows the same on both.
+TEST(InPlace, AWindowDrawnInThePlatformsMemoryShowsWhatItsBackBufferWould) {
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  struct Scene {
+    explicit Scene(EventLoop& loop)
+        : window(loop, WindowOptions{"t", Size{120, 80}, false, std::nullopt, Point{0, 0}}),
+          back(window.client()),
+          spot(window.client()),
+          caption(window.client()) {
+      window.set_color(rgb(0, 0, 200));
+      back.set_picture(Bitmap(60, 50, rgb(0, 128, 0)));
+      Bitmap pic(4, 4, rgb(9, 9, 9));  // the see-through colour
+      pic.set_pixel(1, 2, rgb(255, 0, 0));
+      spot.set_picture(pic);
+      spot.set_transparent(true);
+      spot.set_position(30, 30);
+      caption.set_color(rgb(255, 255, 0));
+      caption.set_bounds(Rect{70, 10, 100, 30});
+      window.show();
+    }
+    Window window;
+    Image back;
+    Image spot;
+    Panel caption;
+  };
+  Scene drawn_in_place(loop);
+  Scene on_back_buffer(loop);
+  HeadlessWindow& in_place = *platform.window(drawn_in_place.window.id());
+  in_place.set_drawn_in_place(true);
+  const HeadlessWindow& copied = *platform.window(on_back_buffer.window.id());
+  const auto both = [&](auto change) {
+    change(drawn_in_place);
+    change(on_back_buffer);
+    loop.pump();
+  };
+  both([](Scene&) {});
+  EXPECT_EQ(in_place.screen(), copied.screen());
+  EXPECT_EQ(drawn_in_place.window.back_buffer().data(), in_place.frame()->data());
+  EXPECT_NE(in_place.screen().pixel(31, 32), in_place.screen().pixel(30, 30));
+  // Parts repainted: a picture moved over another, a panel's colour.
+  both([](Scene& s) {
+    s.spot.set_position(50, 40);
+    s.caption.set_color(rgb(255, 0, 255));
+  });
+  EXPECT_EQ(in_place.screen(), copied.screen());
+  EXPECT_EQ(in_place.screen().pixel(51, 42), rgb(255, 0, 0));
+  // The platform's memory goes, and comes again (as when shared memory fails and SDL's surface
+  // takes over): each time the window is drawn whole on what it has now.
+  for (const bool on : {false, true}) {
+    in_place.set_drawn_in_place(on);
+    both([](Scene& s) { s.caption.set_color(rgb(0, 255, 255)); });
+    EXPECT_EQ(in_place.screen(), copied.screen()) << on;
+  }
+  // A new size: new memory, painted whole.
+  both([](Scene& s) { s.window.set_client_size(Size{140, 90}); });
+  ASSERT_EQ(in_place.screen().width(), 140);
+  EXPECT_EQ(in_place.screen(), copied.screen());
+  EXPECT_EQ(in_place.screen().pixel(130, 85), rgb(0, 0, 200));
+  EXPECT_EQ(drawn_in_place.window.back_buffer().data(), in_place.frame()->data());
+}
+
+}  // namespace
+}  // namespace trombix

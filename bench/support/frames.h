@@ -108,10 +108,10 @@ inline void paced_reel_tick(benchmark::State& state, EventLoop& loop, TForm1& fo
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     tick_allocs += allocations() - a;
     position = (position + 12) % 1200;
-    // The pause between the ticks, outside what is measured; the benchmark's own
-    // bookkeeping of the pause is not counted either.
+    // The pause between the ticks is the loop's own wait, as in the game, outside what is
+    // measured; the benchmark's own bookkeeping of the pause is not counted either.
     state.PauseTiming();
-    loop.platform().sleep_ms(pace_ms);
+    loop.platform().wait_event(pace_ms);
     state.ResumeTiming();
   }
   const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;

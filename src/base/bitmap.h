@@ -21,6 +21,16 @@ class Bitmap {
 
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = 0);
+  // A bitmap over pixel memory that it does not own, rows of width words back to back: the
+  // memory a window is shown from, drawn on in place. It stays where it is until resized,
+  // which makes it a bitmap of its own; a copy of it is one of its own at once.
+  static Bitmap over(std::uint32_t* pixels, int width, int height);
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
+  bool borrowed() const { return data_ != nullptr && pixels_.empty(); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -29,11 +39,11 @@ class Bitmap {
 
   std::uint8_t* row(int y) { return reinterpret_cast<std::uint8_t*>(words(y)); }
   const std::uint8_t* row(int y) const { return reinterpret_cast<const std::uint8_t*>(words(y)); }
-  std::uint32_t* words(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* words(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
-  const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
-  std::size_t byte_size() const { return pixels_.size() * sizeof(std::uint32_t); }
+  std::uint32_t* words(int y) { return data_ + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* words(int y) const { return data_ + static_cast<std::size_t>(y) * width_; }
+  std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(data_); }
+  const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(data_); }
+  std::size_t byte_size() const { return count() * sizeof(std::uint32_t); }
 
   // The pixel word of a colour: blue in the lowest byte in memory, then green and red.
   static constexpr std::uint32_t to_word(Color c) {
@@ -55,9 +65,11 @@ class Bitmap {
   void resize(int width, int height, Color fill = 0);
   void fill(Color c);
 
-  bool operator==(const Bitmap& other) const = default;
+  bool operator==(const Bitmap& other) const;
 
  private:
+  std::size_t count() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
   // Pixel memory that comes zeroed from the C library (calloc), and pixels made without a value
   // left as they come: a new black bitmap is not written over with zeros. A large one is fresh
   // memory of the system's, whose pages are zero until the bitmap is drawn on.
@@ -89,6 +101,8 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> pixels_;
+  // The first pixel: pixels_'s, or the memory borrowed.
+  std::uint32_t* data_ = nullptr;
 };
 
 }  // namespace trombix

@@ -54,6 +54,11 @@ class PlatformWindow {
   // waiting for a vertical sync; the rest of the window keeps what it showed. The areas lie
   // within the back buffer.
   virtual void present(const Bitmap& back_buffer, std::span<const Rect> areas) = 0;
+  // The memory the window is shown from, as a bitmap of the client area's size to draw on in
+  // place, so that a present copies nothing: only where each present has been taken whole when
+  // it returns. Null where the platform has none (what is presented is then copied from the
+  // toolkit's own back buffer). It may change, or go, with the window's size.
+  virtual Bitmap* frame() { return nullptr; }
   virtual void set_cursor(CursorId cursor) = 0;
   // Asked on every left press, before the press is delivered: whether it starts a move of the
   // window. Where a window manager moves windows for us, a true answer hands the press to it:

@@ -3,14 +3,15 @@
 #include <SDL.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "sdl/readable_watch.h"
 #include "sdl/sdl_sound.h"
@@ -53,7 +54,7 @@ void SdlPlatform::leave_session_bus_unlaunched() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
   // libdbus's own place for the bus of the user's session, taken before it launches one.
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    struct stat st{};
+    struct stat st {};
     if (stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
   }
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
@@ -119,10 +120,13 @@ bool SdlPlatform::poll_event(Event& out) {
   // tick of a turning reel: it runs when the one read here finds events, and at the least
   // every kSdlPumpMs for what it does besides (the signals it turns into a quit, a focus
   // change it holds back).
+  // Right after a wait that found the connection quiet there is nothing to read yet: what
+  // comes meanwhile wakes the next wait at once.
   if (!pumped_) {
     pumped_ = true;
+    const bool quiet = std::exchange(connection_quiet_, false);
     const std::uint64_t now = SDL_GetTicks64();
-    if (!connection_ || sdl_pump_due_ || x11::events_waiting(connection_) ||
+    if (!connection_ || sdl_pump_due_ || (!quiet && x11::events_waiting(connection_)) ||
         now - sdl_pumped_ms_ >= static_cast<std::uint64_t>(kSdlPumpMs)) {
       SDL_PumpEvents();
       sdl_pumped_ms_ = now;
@@ -209,7 +213,11 @@ void SdlPlatform::wait_event(int timeout_ms) {
   }
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::events_waiting(connection_)) return;
   pollfd fds[2] = {{x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  if (poll(fds, 2, timeout_ms) < 0 && errno == EINTR) sdl_pump_due_ = true;
+  const int ready = poll(fds, 2, timeout_ms);
+  if (ready < 0 && errno == EINTR) sdl_pump_due_ = true;
+  // Nothing came from the server, and its events that Xlib or xcb had taken in were looked
+  // for just before the poll.
+  connection_quiet_ = ready >= 0 && fds[0].revents == 0;
   if (fds[1].revents != 0) {
     char buf[64];
     while (read(wake_[0], buf, sizeof buf) > 0) {}

@@ -98,6 +98,9 @@ class SdlPlatform : public Platform {
   // (a wait was cut short by a signal, which SDL turns into its quit event in its pump).
   std::uint64_t sdl_pumped_ms_ = 0;
   bool sdl_pump_due_ = false;
+  // The last wait's poll ended with nothing to read on the connection: the pump after it
+  // need not read it.
+  bool connection_quiet_ = false;
   // A pipe that wakes wait_event when another thread has put an event into SDL's queue.
   int wake_[2] = {-1, -1};
   std::vector<SDL_Cursor*> cursors_;

@@ -126,24 +126,17 @@ class SdlWindow : public PlatformWindow {
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
     if (areas.empty()) return;
     const int factor = platform_.scale_factor();
-    if (!shm_checked_) {
-      shm_checked_ = true;
-      shm_ = x11::ShmPresenter::create(window_);
-    }
-    if (shm_) {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window_, &w, &h);
-      if (shm_->fit(w, h)) {
-        copy_areas(back_buffer, areas, Target{shm_->pixels(), shm_->pitch(), shm_->width(), shm_->height()},
-                   factor);
-        shm_->put(changed_);
-        return;
-      }
-      shm_.reset();  // SDL's surface from now on
+    if (x11::ShmPresenter* shm = fitted_shm()) {
+      copy_areas(back_buffer, areas, Target{shm->pixels(), shm->pitch(), shm->width(), shm->height()},
+                 factor);
+      shm->put(changed_);
+      return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    if (target->format->format == SDL_PIXELFORMAT_RGB888) {
+    if (back_buffer.data() == target->pixels) {
+      clip_areas(areas, target->w, target->h);
+    } else if (target->format->format == SDL_PIXELFORMAT_RGB888) {
       if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
       copy_areas(back_buffer, areas,
                  Target{static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h},
@@ -154,6 +147,24 @@ class SdlWindow : public PlatformWindow {
     }
     if (!changed_.empty())
       SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+  }
+
+  // At the factor 1, where SDL's window surface has our pixels and its update waits until the
+  // display has them (the dummy driver's, or the X server's when it shares no memory with us),
+  // the toolkit draws straight into that surface. Not into the memory shared with the X
+  // server: knowing when the server has read it would take a notice per present, an event to
+  // read and allocate for, and drawing while it reads could show a picture half drawn; a copy
+  // into it shows only whole ones.
+  Bitmap* frame() override {
+    if (platform_.scale_factor() != 1 || fitted_shm()) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
+        surface->pitch != surface->w * Bitmap::kBytesPerPixel)
+      return nullptr;
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    if (frame_.words(0) != pixels || frame_.width() != surface->w || frame_.height() != surface->h)
+      frame_ = Bitmap::over(pixels, surface->w, surface->h);
+    return &frame_;
   }
 
   // The window manager's moves start from the press itself, through the hit test: only then
@@ -244,6 +255,29 @@ class SdlWindow : public PlatformWindow {
              static_cast<std::ptrdiff_t>(x) * Bitmap::kBytesPerPixel;
     }
   };
+
+  // The presenter through shared memory, its image the window's size; null where the server
+  // cannot share it (SDL's surface from then on).
+  x11::ShmPresenter* fitted_shm() {
+    if (!shm_checked_) {
+      shm_checked_ = true;
+      shm_ = x11::ShmPresenter::create(window_);
+    }
+    if (!shm_) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!shm_->fit(w, h)) shm_.reset();
+    return shm_.get();
+  }
+
+  // The areas, drawn in place, clipped to the window: changed_ becomes them.
+  void clip_areas(std::span<const Rect> areas, int width, int height) {
+    changed_.clear();
+    for (const Rect& area : areas) {
+      const Rect on = area.intersect(Rect::from_size(0, 0, width, height));
+      if (!on.empty()) changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
+    }
+  }
 
   // The areas at factor 1 clipped to the window; at a larger one an area must fit whole.
   // changed_ becomes the rectangles written, in screen pixels.
@@ -361,6 +395,8 @@ class SdlWindow : public PlatformWindow {
   SDL_Surface* source_ = nullptr;
   std::unique_ptr<x11::ShmPresenter> shm_;
   bool shm_checked_ = false;
+  // The memory the window is shown from, as the bitmap the toolkit draws on.
+  Bitmap frame_;
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ Window::Window(EventLoop& loop, const WindowOptions& options)
     : loop_(loop),
       native_(loop.platform().create_window(options)),
       root_(std::make_unique<RootElement>(*this)) {
-  back_buffer_.resize(options.size.width, options.size.height);
+  size_ = options.size;
   root_->bounds_ = Rect::from_size(0, 0, options.size.width, options.size.height);
   invalidate();
   loop_.add_window(this);
@@ -69,7 +69,7 @@ Window::~Window() {
 
 void Window::set_client_size(Size size) {
   if (size == client_size()) return;
-  back_buffer_.resize(size.width, size.height);
+  size_ = size;
   root_->bounds_ = Rect::from_size(0, 0, size.width, size.height);
   native_->set_size(size);
   invalidate();
@@ -81,21 +81,17 @@ void Window::set_color(Color c) {
   invalidate();
 }
 
-void Window::invalidate() { invalidate(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())); }
+void Window::invalidate() { invalidate(bounds()); }
 
-void Window::invalidate(const Rect& area) {
-  invalid_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
-}
+void Window::invalidate(const Rect& area) { invalid_.add(area.intersect(bounds())); }
 
-void Window::mark_drawn(const Rect& area) {
-  drawn_.add(area.intersect(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height())));
-}
+void Window::mark_drawn(const Rect& area) { drawn_.add(area.intersect(bounds())); }
 
 void Window::show() {
   native_->show();
   // A window that was hidden shows nothing yet: present all of it.
   invalidate();
-  mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
+  mark_drawn(bounds());
 }
 
 void Window::hide() { native_->hide(); }
@@ -128,7 +124,7 @@ void Window::element_hidden(Element* element) {
 }
 
 Element* Window::element_at(Point client) const {
-  if (!Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()).contains(client)) return nullptr;
+  if (!bounds().contains(client)) return nullptr;
   return topmost_at(*root_, client);
 }
 
@@ -276,9 +272,7 @@ void Window::handle_event(const Event& event) {
       move_seen_ = move_from_;
       move_stepped_ = false;
       break;
-    case EventType::Exposed:
-      mark_drawn(Rect::from_size(0, 0, back_buffer_.width(), back_buffer_.height()));
-      break;
+    case EventType::Exposed: mark_drawn(bounds()); break;
     default: break;
   }
 }
@@ -372,20 +366,41 @@ void Window::paint_pending() {
   update();
 }
 
+Bitmap& Window::back_buffer() {
+  Bitmap* frame = native_->frame();
+  if (frame && (frame->width() != size_.width || frame->height() != size_.height)) frame = nullptr;
+  const std::uint8_t* pixels = frame ? frame->data() : nullptr;
+  // Memory made anew for a new size may come at the old place: the size tells.
+  const Size drawn = frame ? frame_size_ : Size{back_buffer_.width(), back_buffer_.height()};
+  if (pixels != frame_pixels_ || drawn != size_) {
+    frame_pixels_ = pixels;
+    frame_size_ = frame ? size_ : Size{};
+    if (frame) {
+      back_buffer_ = Bitmap();  // the window's pixels live in the platform's memory now
+    } else {
+      back_buffer_.resize(size_.width, size_.height);
+    }
+    invalidate();
+    mark_drawn(bounds());
+  }
+  return frame ? *frame : back_buffer_;
+}
+
 void Window::update() {
   if (!invalid_.empty()) {
+    Bitmap& t = back_buffer();
     // Painting may invalidate again (for the next pump): work on a copy.
     const AreaList areas = invalid_;
     invalid_.clear();
     for (const Rect& area : areas.rects()) {
-      paint(back_buffer_, area);
+      paint(t, area);
       drawn_.add(area);
     }
   }
   if (!drawn_.empty() && native_->visible()) {
     const AreaList areas = drawn_;
     drawn_.clear();
-    native_->present(back_buffer_, areas.rects());
+    native_->present(back_buffer(), areas.rects());
   }
 }
 

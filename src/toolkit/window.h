@@ -39,9 +39,12 @@ class Window {
   Element& client() { return *root_; }
   const Element& client() const { return *root_; }
 
-  Size client_size() const { return Size{back_buffer_.width(), back_buffer_.height()}; }
+  Size client_size() const { return size_; }
   void set_client_size(Size size);
-  Bitmap& back_buffer() { return back_buffer_; }
+  // What the window's pixels are drawn on: the memory the platform shows the window from,
+  // where it has one, else a back buffer of the toolkit's own. Chosen anew when the platform's
+  // memory came, changed or went: the new one is then painted whole.
+  Bitmap& back_buffer();
   // What shows where no element paints.
   Color color() const { return color_; }
   void set_color(Color c);
@@ -150,11 +153,16 @@ class Window {
   // or reports the one the window manager made, and ends the move once the button is up.
   void track_move();
   void end_move();
+  Rect bounds() const { return Rect::from_size(0, 0, size_.width, size_.height); }
 
   EventLoop& loop_;
   std::unique_ptr<PlatformWindow> native_;
   std::unique_ptr<Element> root_;
+  Size size_;
   Bitmap back_buffer_;
+  // The platform's memory last drawn on and its size, null while the back buffer is.
+  const std::uint8_t* frame_pixels_ = nullptr;
+  Size frame_size_;
   Color color_ = 0;
   // What the next pump repaints, and what it presents (the repainted areas with the ones
   // drawn straight into the back buffer).

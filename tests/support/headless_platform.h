@@ -73,6 +73,10 @@ class HeadlessWindow : public PlatformWindow {
   // The startup ids of every activation, in order.
   const std::vector<std::string>& activations() const { return activations_; }
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override;
+  // With it the window offers memory of its own to be drawn on in place, made anew at each new
+  // size, as SDL's window surface is; what shows is still only what each present hands over.
+  void set_drawn_in_place(bool on) { in_place_ = on; }
+  Bitmap* frame() override;
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   bool begin_move(MouseButton) override {
@@ -118,6 +122,9 @@ class HeadlessWindow : public PlatformWindow {
   int move_requests_ = 0;
   bool wm_moves_ = true;
   Bitmap screen_;
+  bool in_place_ = false;
+  Bitmap memory_;
+  Bitmap frame_;
   std::function<bool(Point)> move_test_;
   std::vector<std::string> activations_;
   struct Drag {
