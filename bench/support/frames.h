@@ -129,15 +129,22 @@ inline void whole_window(benchmark::State& state, EventLoop& loop, TForm1& form)
   }
 }
 
-// The whole window composed afresh into its back buffer and not presented: the window is
-// hidden. The part of a full repaint that is the composing, beside whole_window.
+// The whole window composed afresh into its back buffer and not presented, by the window's
+// own paint (a hidden window is not painted at all). The part of a full repaint that is the
+// composing, beside whole_window.
 inline void compose_only(benchmark::State& state, EventLoop& loop, TForm1& form) {
   show_settled(loop, form);
-  form.hide();
+  // The window's paint, which only the window and its kind may call.
+  struct Composing : TForm1 {
+    static auto paint_of() { return &Composing::paint; }
+  };
+  Bitmap& target = form.back_buffer();
+  const Rect all = Rect::from_size(0, 0, form.client_size().width, form.client_size().height);
   AllocCounter allocs(state);
   for (auto _ : state) {
-    form.invalidate();
-    loop.pump();
+    (form.*Composing::paint_of())(target, all);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
   }
 }
 

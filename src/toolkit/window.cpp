@@ -94,7 +94,11 @@ void Window::show() {
   mark_drawn(bounds());
 }
 
-void Window::hide() { native_->hide(); }
+// A hidden window holds no pixels of its own: showing it paints it whole anyway.
+void Window::hide() {
+  native_->hide();
+  if (!frame_pixels_) back_buffer_ = Bitmap();
+}
 
 void Window::close() {
   if (closed_ || !close_query()) return;
@@ -387,7 +391,8 @@ Bitmap& Window::back_buffer() {
 }
 
 void Window::update() {
-  if (!invalid_.empty()) {
+  // Nothing of a hidden window is painted: what it would show waits for its showing.
+  if (!invalid_.empty() && native_->visible()) {
     Bitmap& t = back_buffer();
     // Painting may invalidate again (for the next pump): work on a copy.
     const AreaList areas = invalid_;
