@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
                                 form1.native().activate(instance->startup_id());
                               });
     }
-    loop.sleep(330);
+    // The machine shows 330 ms from here, and nothing is handled meanwhile. Its first frame is
+    // drawn, unseen, in that time.
+    const std::uint64_t show_at = platform.ticks_ms() + 330;
+    form1.prepaint();
+    const std::uint64_t now = platform.ticks_ms();
+    if (now < show_at) loop.sleep(static_cast<int>(show_at - now));
     form1.show();
     // The info window shows only when the player asks for it, and nothing of it shows on the
     // machine: it is made once the machine's first frame is on the screen, before any event is

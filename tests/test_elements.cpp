@@ -461,3 +461,55 @@ TEST(InPlace, AWindowDrawnInThePlatformsMemoryShowsWhatItsBackBufferWould) {
 
 }  // namespace
 }  // namespace trombix
+
+namespace trombix {
+namespace {
+
+// A panel that counts how often it is painted.
+class CountedPanel : public Panel {
+ public:
+  using Panel::Panel;
+  void paint(Canvas& canvas) override {
+    ++paints;
+    Panel::paint(canvas);
+  }
+  int paints = 0;
+};
+
+// A hidden window is not painted while it changes; prepainted, it shows its picture at its
+// showing without painting it again.
+TEST(HiddenWindow, PaintsOnlyWhenShownOrPrepaintedAndShowsThePrepaintedPicture) {
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  Window window{loop, WindowOptions{"t", Size{60, 40}, false, std::nullopt, Point{0, 0}}};
+  CountedPanel panel(window.client());
+  panel.set_bounds(Rect{10, 10, 30, 30});
+  panel.set_color(rgb(255, 0, 0));
+  loop.pump();
+  EXPECT_EQ(panel.paints, 0);
+  panel.set_color(rgb(0, 255, 0));
+  loop.pump();
+  EXPECT_EQ(panel.paints, 0);
+  window.prepaint();
+  EXPECT_EQ(panel.paints, 1);
+  test::HeadlessWindow& native = *platform.window(window.id());
+  EXPECT_EQ(native.present_count(), 0);
+  window.show();
+  loop.pump();
+  EXPECT_EQ(panel.paints, 1);
+  EXPECT_EQ(native.present_count(), 1);
+  EXPECT_EQ(native.screen().pixel(20, 20), rgb(0, 255, 0));
+  // Hidden again, it lets go of its pixels; shown, it is painted whole.
+  window.hide();
+  panel.set_color(rgb(0, 0, 255));
+  loop.pump();
+  EXPECT_EQ(panel.paints, 1);
+  window.show();
+  loop.pump();
+  EXPECT_EQ(panel.paints, 2);
+  EXPECT_EQ(native.screen().pixel(20, 20), rgb(0, 0, 255));
+  EXPECT_EQ(native.screen().pixel(5, 5), window.color());
+}
+
+}  // namespace
+}  // namespace trombix

@@ -8,6 +8,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstring>
+
 namespace trombix::x11 {
 
 struct ShmPresenter::State {
@@ -106,6 +108,8 @@ bool ShmPresenter::fit(int width, int height) {
     return false;
   }
   s_->segment.shmaddr = static_cast<char*>(memory);
+  // Its pages come in now, while the window is made, rather than at its first frame.
+  std::memset(memory, 0, static_cast<std::size_t>(image->bytes_per_line) * height);
   s_->segment.readOnly = True;
   image->data = s_->segment.shmaddr;
   // Whether the server takes the segment is known only from its answer: wait for it once.

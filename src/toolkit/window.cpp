@@ -89,8 +89,8 @@ void Window::mark_drawn(const Rect& area) { drawn_.add(area.intersect(bounds()))
 
 void Window::show() {
   native_->show();
-  // A window that was hidden shows nothing yet: present all of it.
-  invalidate();
+  // A window that was hidden shows nothing yet: present all of it. Its pixels are what was
+  // painted last, with what changed since still invalid (or none, and it is painted whole).
   mark_drawn(bounds());
 }
 
@@ -390,18 +390,24 @@ Bitmap& Window::back_buffer() {
   return frame ? *frame : back_buffer_;
 }
 
+void Window::paint_invalid() {
+  // First: pixels made anew make all of the window invalid.
+  Bitmap& t = back_buffer();
+  if (invalid_.empty()) return;
+  // Painting may invalidate again (for the next pump): work on a copy.
+  const AreaList areas = invalid_;
+  invalid_.clear();
+  for (const Rect& area : areas.rects()) {
+    paint(t, area);
+    drawn_.add(area);
+  }
+}
+
+void Window::prepaint() { paint_invalid(); }
+
 void Window::update() {
   // Nothing of a hidden window is painted: what it would show waits for its showing.
-  if (!invalid_.empty() && native_->visible()) {
-    Bitmap& t = back_buffer();
-    // Painting may invalidate again (for the next pump): work on a copy.
-    const AreaList areas = invalid_;
-    invalid_.clear();
-    for (const Rect& area : areas.rects()) {
-      paint(t, area);
-      drawn_.add(area);
-    }
-  }
+  if (native_->visible()) paint_invalid();
   if (!drawn_.empty() && native_->visible()) {
     const AreaList areas = drawn_;
     drawn_.clear();

@@ -120,6 +120,9 @@ class Window {
   // Repaints what is invalid and presents it now, without waiting for the pump: for a change
   // the player must see while a handler still runs (a button going down before its sound).
   void update();
+  // Paints what is invalid also while the window is hidden, and presents nothing: a window
+  // about to be shown has its picture ready then.
+  void prepaint();
 
  protected:
   // Draws the area (client coordinates) of the window into the back buffer: the colour, then
@@ -153,6 +156,7 @@ class Window {
   // or reports the one the window manager made, and ends the move once the button is up.
   void track_move();
   void end_move();
+  void paint_invalid();
   Rect bounds() const { return Rect::from_size(0, 0, size_.width, size_.height); }
 
   EventLoop& loop_;
