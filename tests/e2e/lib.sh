@@ -40,14 +40,18 @@ wait_exit() {
 }
 
 # Starts the game ($1, with the options that follow) in a home folder of its own and waits for
-# its main window. Sets home, pid (killed and cleaned up at exit), id (the window) and X, Y,
-# WIDTH, HEIGHT (its geometry).
+# its main window. Sets home, pid (killed and cleaned up at exit), id (the window), X, Y,
+# WIDTH, HEIGHT (its geometry) and found_after_ms (from the start until the window was found;
+# it was shown at that time or before).
 start_game() {
   home=$(mktemp -d)
   trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"; stop_own_display' EXIT
+  local started
+  started=$(date +%s%N)
   HOME=$home XDG_DATA_HOME=$home/data "$@" 2>"$home/stderr" &
   pid=$!
   id=$(find_window "$CAPTION") || die "no window named exactly '$CAPTION' appeared"
+  found_after_ms=$((($(date +%s%N) - started) / 1000000))
   # Mapped is not yet placed and painted: give the window manager and the program a moment.
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$id")"

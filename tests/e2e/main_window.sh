@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program opens its borderless main window with the exact caption and client size,
-# centred on the screen, and ends cleanly when the window manager closes it.
+# centred on the screen, not before its 330 ms wait is over, and ends cleanly when the window
+# manager closes it.
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
 start_game "$trombix"
+[ "$found_after_ms" -ge 330 ] || die "the window showed ${found_after_ms} ms after the start, before the 330 ms wait was over"
 [ "$WIDTH" = 899 ] && [ "$HEIGHT" = 650 ] || die "client size is ${WIDTH}x${HEIGHT}, not 899x650"
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
