@@ -30,7 +30,6 @@ class Bitmap {
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
   ~Bitmap() = default;
-  bool borrowed() const { return data_ != nullptr && pixels_.empty(); }
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -218,10 +218,9 @@ void TPictBtn::pickframe() {
 void TPictBtn::applydown(bool v) {
   down_ = v;
   if (snap_) down_after_release_ = v;
-  // Seen at once: the handlers that follow may play a sound to its end or hide the window. A
-  // hidden window shows nothing; it is painted whole when it is shown.
+  // Seen at once: the handlers that follow may play a sound to its end or hide the window.
   invalidate();
-  if (visible() && window().visible()) window().update();
+  if (visible()) window().update();
 }
 
 void TPictBtn::releasegroup() {

@@ -74,7 +74,7 @@ struct Machine {
   bool levershown = true;
   // GESCHAFFT shows: the game was won.
   bool won = false;
-  // The gold bars of the win show (they blink while the win's star jumps).
+  // "GESCHAFFT" shows in red over the yellow: it flashes while the win's star jumps.
   bool winnerred = false;
   // The hand shows over the lever's knob: a press there pulls.
   bool handshown = false;

@@ -34,8 +34,8 @@ class SdlPlatform : public Platform {
     Size content;
   };
 
-  // To be called before the program starts a thread of its own (the constructor calls it as
-  // well, too late then to matter). Where no session bus runs, SDL's start looks for an input
+  // To be called before the program starts a thread of its own; the constructor calls it as
+  // well, for programs that start none before it. Where no session bus runs, SDL's start looks for an input
   // method on it, and libdbus forks dbus-launch to start a bus for that: 5 ms of the start, a
   // bus daemon left running after the game, and a child that has this thread alone, with every
   // lock other threads held at that moment held for ever (the sanitizer's allocator hung so).

@@ -390,28 +390,29 @@ Bitmap& Window::back_buffer() {
   return frame ? *frame : back_buffer_;
 }
 
-void Window::paint_invalid() {
-  // First: pixels made anew make all of the window invalid.
-  Bitmap& t = back_buffer();
+void Window::paint_invalid(Bitmap& pixels) {
   if (invalid_.empty()) return;
   // Painting may invalidate again (for the next pump): work on a copy.
   const AreaList areas = invalid_;
   invalid_.clear();
   for (const Rect& area : areas.rects()) {
-    paint(t, area);
+    paint(pixels, area);
     drawn_.add(area);
   }
 }
 
-void Window::prepaint() { paint_invalid(); }
+// back_buffer() first: pixels made anew make all of the window invalid.
+void Window::prepaint() { paint_invalid(back_buffer()); }
 
 void Window::update() {
   // Nothing of a hidden window is painted: what it would show waits for its showing.
-  if (native_->visible()) paint_invalid();
-  if (!drawn_.empty() && native_->visible()) {
+  if (!native_->visible()) return;
+  Bitmap& pixels = back_buffer();
+  paint_invalid(pixels);
+  if (!drawn_.empty()) {
     const AreaList areas = drawn_;
     drawn_.clear();
-    native_->present(back_buffer(), areas.rects());
+    native_->present(pixels, areas.rects());
   }
 }
 

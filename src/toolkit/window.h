@@ -156,7 +156,8 @@ class Window {
   // or reports the one the window manager made, and ends the move once the button is up.
   void track_move();
   void end_move();
-  void paint_invalid();
+  // Paints the invalid areas on pixels, the window's back_buffer().
+  void paint_invalid(Bitmap& pixels);
   Rect bounds() const { return Rect::from_size(0, 0, size_.width, size_.height); }
 
   EventLoop& loop_;

@@ -45,11 +45,9 @@ void HeadlessWindow::present(const Bitmap& back_buffer, std::span<const Rect> ar
 
 Bitmap* HeadlessWindow::frame() {
   if (!in_place_) return nullptr;
-  if (memory_.width() != size_.width || memory_.height() != size_.height) {
+  if (memory_.width() != size_.width || memory_.height() != size_.height)
     memory_ = Bitmap(size_.width, size_.height);
-    frame_ = Bitmap::over(memory_.words(0), size_.width, size_.height);
-  }
-  return &frame_;
+  return &memory_;
 }
 
 HeadlessPlatform::HeadlessPlatform(std::uint64_t start_ms) : now_us_(start_ms * 1000u), start_us_(now_us_) {}

@@ -124,7 +124,6 @@ class HeadlessWindow : public PlatformWindow {
   Bitmap screen_;
   bool in_place_ = false;
   Bitmap memory_;
-  Bitmap frame_;
   std::function<bool(Point)> move_test_;
   std::vector<std::string> activations_;
   struct Drag {
