@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sdl/drum_soundfont.h"
-#include "sdl/sdl_sound.h"
+#include "sdlsound/drum_soundfont.h"
+#include "sdlsound/sdl_sound.h"
 
 namespace trombix::bench {
 namespace {

@@ -15,6 +15,8 @@ file(MAKE_DIRECTORY ${TROMBIX_GENERATED})
 
 # Debian keeps games in /usr/games, which is on every player's PATH.
 install(TARGETS trombix RUNTIME DESTINATION games)
+# The sound module, where the program looks for it from /usr/games (kInstalledSoundModuleFolder).
+install(TARGETS trombix-sound LIBRARY DESTINATION lib/trombix)
 # Where the game looks for it (kListHelper); anywhere else it is not used.
 install(TARGETS trombix-list RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/trombix)
 install(FILES ${TROMBIX_PACKAGING}/trombix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -49,9 +49,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
   try {
-    // Opening the display forks nothing then, and other threads decode the pictures and read
-    // the font configuration that the windows are made of while it opens and the sound starts.
+    // Opening the display forks nothing then, no thread sees SDL half way through finding out
+    // the processor, and other threads decode the pictures and read the font configuration
+    // that the windows are made of while it opens; the sound loads beside the windows' making.
     SdlPlatform::leave_session_bus_unlaunched();
+    SdlPlatform::settle_processor_features();
     PicturePrefetch pictures(3);
     std::jthread fonts(read_font_configuration);
     SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "sdl/sdl_sound.h"
+#include "sdlsound/sdl_sound.h"
 #include "services/resources.h"
 
 #ifdef TROMBIX_SDL_SOUND_TESTS
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
-#include "sdl/drum_soundfont.h"
+#include "sdlsound/drum_soundfont.h"
 #endif
 
 namespace trombix {
@@ -348,7 +348,7 @@ class SoundSdlDevice : public ::testing::Test {
   void SetUp() override {
     // A fake audio device that consumes the stream in real time, without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    device = open_sdl_sound({});
+    device = open_sdl_sound(find_resource, {});
     ASSERT_TRUE(device);
     ASSERT_NE(device->audio_device(), 0u) << "the dummy audio driver opens a device";
   }
@@ -435,7 +435,7 @@ TEST_F(SoundSdlDevice, AMissingOrBrokenRollStaysSilent) {
 
 TEST_F(SoundSdlDevice, WithoutASoundfontEffectsStillPlayAndTheRollIsSilent) {
   device.reset();
-  device = open_sdl_sound({"/nonexistent/none.sf2"});
+  device = open_sdl_sound(find_resource, {"/nonexistent/none.sf2"});
   ASSERT_TRUE(device);
   EXPECT_FALSE(device->has_music());
   device->music_open(roll_file());
@@ -464,7 +464,7 @@ class SoundSdlDeviceFaults : public SoundSdlDevice {
       return open_sdl_audio(failure);
     };
     seams.now_ms = [this] { return clock_ms; };
-    return open_sdl_sound(soundfonts, seams);
+    return open_sdl_sound(find_resource, soundfonts, seams);
   }
 
   // A General MIDI soundfont of the system's under a name of the test's, which the test may

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "sdl/readable_watch.h"
-#include "sdl/sdl_sound.h"
 #include "sdl/sdl_window.h"
+#include "sdl/sound_loader.h"
 #include "sdl/x11.h"
 
 namespace trombix {
@@ -50,6 +50,8 @@ Key to_key(SDL_Keycode k) {
 
 }  // namespace
 
+void SdlPlatform::settle_processor_features() { SDL_HasSSE2(); }
+
 void SdlPlatform::leave_session_bus_unlaunched() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
   // libdbus's own place for the bus of the user's session, taken before it launches one.
@@ -64,6 +66,7 @@ SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
 SdlPlatform::SdlPlatform(const Scaling& scaling) {
   leave_session_bus_unlaunched();
+  settle_processor_features();
   // Window positions and the window manager's move request need X11; under Wayland the
   // program runs through XWayland.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -89,7 +92,7 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
                          Size{monitor.w, monitor.h}, scaling.content);
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
   // Sound only once there is a display to play for.
-  sound_ = make_sdl_sound();
+  sound_ = load_sdl_sound();
 }
 
 SdlPlatform::~SdlPlatform() {

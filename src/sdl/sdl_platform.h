@@ -43,6 +43,13 @@ class SdlPlatform : public Platform {
   // becomes one that no transport takes: the lookup fails at once.
   static void leave_session_bus_unlaunched();
 
+  // To be called before the program starts a thread of its own, as the one above. SDL finds
+  // out the processor's features when it is first asked, unguarded: a thread that asks while
+  // another is finding out may be told there are none, and SDL's audio conversion, which
+  // chooses its converters once, from what it was told, then has none at all and no effect
+  // loads (one start in twenty was silent so, once the sound opened beside the start).
+  static void settle_processor_features();
+
   // At the factor 1.
   SdlPlatform();
   explicit SdlPlatform(const Scaling& scaling);

@@ -31,7 +31,8 @@ trap 'rm -rf "$work"' EXIT
 
 dpkg-deb -c "$deb" >"$work/contents"
 has() { grep -qE " \./$1\$" "$work/contents" || fail "the package lacks $1"; }
-for f in usr/games/trombix usr/libexec/trombix/trombix-list usr/share/applications/trombix.desktop \
+for f in usr/games/trombix usr/lib/trombix/trombix-sound.so usr/libexec/trombix/trombix-list \
+  usr/share/applications/trombix.desktop \
   usr/share/metainfo/de.zem_software.trombix.metainfo.xml usr/share/man/man6/trombix.6.gz \
   usr/share/doc/trombix/copyright usr/share/doc/trombix/changelog.gz var/games/trombix/; do
   has "$f"
@@ -59,17 +60,23 @@ awk '/^  remove\)/,/;;/' "$work/control/postrm" | grep -q 'trombix.ini' && fail 
 for script in postinst prerm postrm; do sh -n "$work/control/$script" || fail "$script is no shell script"; done
 
 dpkg-deb -f "$deb" Depends >"$work/depends"
-for dep in fonts-liberation2 timgm6mb-soundfont libsdl2-2.0-0 libc6; do
+for dep in fonts-liberation2 timgm6mb-soundfont libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
   grep -q "$dep" "$work/depends" || fail "Depends lacks $dep: $(cat "$work/depends")"
 done
 
 # The binaries are hardened: bound at start, read-only relocations, position independent.
 dpkg-deb -x "$deb" "$work/root"
-for bin in usr/games/trombix usr/libexec/trombix/trombix-list; do
+for bin in usr/games/trombix usr/libexec/trombix/trombix-list usr/lib/trombix/trombix-sound.so; do
   readelf -d "$work/root/$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "$bin is not bound now"
   readelf -l "$work/root/$bin" | grep -q GNU_RELRO || fail "$bin has no RELRO"
   readelf -h "$work/root/$bin" | grep -q 'DYN' || fail "$bin is not position independent"
 done
+# The program loads the audio libraries with its sound module, not before its first line; the
+# module exports its entry alone.
+readelf -d "$work/root/usr/games/trombix" | grep -iE 'NEEDED.*(mixer|fluidsynth)' &&
+  fail "the program links the audio libraries itself"
+[ "$(nm -D --defined-only "$work/root/usr/lib/trombix/trombix-sound.so" | awk '$2 == "T"' | awk '{print $3}')" = trombix_open_sound ] ||
+  fail "the sound module exports functions besides its entry"
 # The helper links no SDL and no X.
 readelf -d "$work/root/usr/libexec/trombix/trombix-list" | grep -iE 'NEEDED.*(SDL|X11|fontconfig|fluidsynth)' &&
   fail "the helper links a library that reads the environment"

@@ -1,4 +1,4 @@
-#include "sdl/sdl_sound.h"
+#include "sdlsound/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,8 +18,7 @@
 #include <thread>
 
 #include "base/text.h"
-#include "sdl/roll_synth.h"
-#include "services/resources.h"
+#include "sdlsound/roll_synth.h"
 
 namespace trombix {
 namespace {
@@ -67,8 +66,8 @@ SDL_AudioDeviceID opened_output() {
 
 class SdlSoundDevice : public SdlSound {
  public:
-  SdlSoundDevice(std::vector<std::string> soundfonts, AudioSeams seams)
-      : soundfonts_(std::move(soundfonts)), seams_(std::move(seams)) {
+  SdlSoundDevice(SoundResources resources, std::vector<std::string> soundfonts, AudioSeams seams)
+      : resources_(resources), soundfonts_(std::move(soundfonts)), seams_(std::move(seams)) {
     std::lock_guard<std::mutex> guard(lock_);
     try_open();
   }
@@ -144,6 +143,7 @@ class SdlSoundDevice : public SdlSound {
   // Sees SDL's events as they are sent, on whichever thread sends them.
   static int watch(void* self, SDL_Event* event);
 
+  const SoundResources resources_;
   const std::vector<std::string> soundfonts_;
   const AudioSeams seams_;
   mutable std::mutex lock_;
@@ -192,8 +192,9 @@ void close_sdl_audio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<SdlSound> open_sdl_sound(const std::vector<std::string>& soundfonts, AudioSeams seams) {
-  return std::make_unique<SdlSoundDevice>(soundfonts, std::move(seams));
+std::unique_ptr<SdlSound> open_sdl_sound(SoundResources resources, const std::vector<std::string>& soundfonts,
+                                         AudioSeams seams) {
+  return std::make_unique<SdlSoundDevice>(resources, soundfonts, std::move(seams));
 }
 
 void SdlSoundDevice::try_open() {
@@ -326,7 +327,7 @@ Mix_Chunk* SdlSoundDevice::chunk(std::string_view resource) {
   auto it = chunks_.find(name);
   if (it != chunks_.end()) return it->second;
   Mix_Chunk* c = nullptr;
-  const auto bytes = find_resource(name);
+  const auto bytes = resources_ ? resources_(name) : std::nullopt;
   if (bytes) {
     if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
       c = Mix_LoadWAV_RW(rw, 1);
@@ -426,7 +427,5 @@ bool send_audio_removed(std::uint32_t device, bool capture) {
   event.adevice.iscapture = capture ? 1 : 0;
   return SDL_PushEvent(&event) == 1;
 }
-
-std::unique_ptr<SoundDevice> make_sdl_sound() { return open_sdl_sound(); }
 
 }  // namespace trombix

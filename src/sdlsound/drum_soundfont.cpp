@@ -1,4 +1,4 @@
-#include "sdl/drum_soundfont.h"
+#include "sdlsound/drum_soundfont.h"
 
 #include <dlfcn.h>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "soundmodule/sound_module.h"
 
 namespace trombix {
 
@@ -62,14 +63,13 @@ struct AudioSeams {
 // loads serves the music; empty looks in the places where Debian installs General MIDI sets.
 // The soundfont starts loading, on a thread of its own, when an audio device first opens; the
 // music requests wait for it.
-std::unique_ptr<SdlSound> open_sdl_sound(const std::vector<std::string>& soundfonts = {},
+// The effects are the WAVE resources that resources finds.
+std::unique_ptr<SdlSound> open_sdl_sound(SoundResources resources,
+                                         const std::vector<std::string>& soundfonts = {},
                                          AudioSeams seams = {});
 
 // Sends SDL's report that the audio device of that id was removed, as SDL's audio drivers send
 // it when a device is unplugged: how a test takes a device away. False when SDL takes no events.
 bool send_audio_removed(std::uint32_t device, bool capture = false);
-
-// The sound of the SDL platform.
-std::unique_ptr<SoundDevice> make_sdl_sound();
 
 }  // namespace trombix

@@ -1,9 +1,9 @@
-#include "sdl/roll_synth.h"
+#include "sdlsound/roll_synth.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "sdl/drum_soundfont.h"
+#include "sdlsound/drum_soundfont.h"
 
 namespace trombix {
 namespace {

@@ -1,0 +1,99 @@
+#include "sdl/sound_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "services/resources.h"
+#include "soundmodule/sound_module.h"
+
+namespace trombix {
+namespace {
+
+// The program's own file, as the kernel knows it: no variable of the environment decides
+// which module is loaded.
+std::string program_path() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+class LoadedSound : public SoundDevice {
+ public:
+  LoadedSound() : loading_([this] { load(); }) {}
+  // The device goes before the platform shuts SDL down.
+  ~LoadedSound() override {
+    ready();
+    device_.reset();
+  }
+  LoadedSound(const LoadedSound&) = delete;
+  LoadedSound& operator=(const LoadedSound&) = delete;
+
+  void play_effect(std::string_view resource, bool wait) override {
+    if (SoundDevice* d = ready()) d->play_effect(resource, wait);
+  }
+  void music_open(const std::string& path) override {
+    if (SoundDevice* d = ready()) d->music_open(path);
+  }
+  void music_play() override {
+    if (SoundDevice* d = ready()) d->music_play();
+  }
+  void music_tempo(int bpm) override {
+    if (SoundDevice* d = ready()) d->music_tempo(bpm);
+  }
+  void music_close() override {
+    if (SoundDevice* d = ready()) d->music_close();
+  }
+
+ private:
+  // The requests come from the game's thread alone.
+  SoundDevice* ready() {
+    if (loading_.joinable()) loading_.join();
+    return device_.get();
+  }
+
+  void load() {
+    std::string failure;
+    try {
+      for (const std::string& place : sound_module_places(program_path())) {
+        if (access(place.c_str(), F_OK) != 0) continue;
+        // Kept loaded to the end: the audio thread runs the module's code until SDL stops it.
+        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module) {
+          failure = dlerror();
+          break;
+        }
+        const auto open = reinterpret_cast<OpenSound>(dlsym(module, kOpenSoundSymbol));
+        if (!open) {
+          failure = place + " is no sound module of this program";
+          break;
+        }
+        device_.reset(open(find_resource));
+        return;
+      }
+      if (failure.empty()) failure = std::string("the sound module ") + kSoundModuleFile + " is missing";
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    std::fprintf(stderr, "trombix: no sound: %s\n", failure.c_str());
+  }
+
+  std::unique_ptr<SoundDevice> device_;  // null while silent
+  std::thread loading_;
+};
+
+}  // namespace
+
+std::vector<std::string> sound_module_places(const std::string& program) {
+  const std::size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = program.substr(0, slash + 1);
+  return {folder + kSoundModuleFile, folder + kInstalledSoundModuleFolder + "/" + kSoundModuleFile};
+}
+
+std::unique_ptr<SoundDevice> load_sdl_sound() { return std::make_unique<LoadedSound>(); }
+
+}  // namespace trombix

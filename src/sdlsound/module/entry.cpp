@@ -1,0 +1,13 @@
+// The entry of the sound module: the one symbol it exports.
+#include <type_traits>
+
+#include "sdlsound/sdl_sound.h"
+#include "soundmodule/sound_module.h"
+
+extern "C" __attribute__((visibility("default"))) trombix::SoundDevice* trombix_open_sound(
+    trombix::SoundResources resources) {
+  return trombix::open_sdl_sound(resources).release();
+}
+
+static_assert(std::is_same_v<decltype(&trombix_open_sound), trombix::OpenSound>,
+              "the entry is what the program looks it up as");
