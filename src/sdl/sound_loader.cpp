@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "services/resources.h"
 #include "soundmodule/sound_module.h"
@@ -26,7 +27,7 @@ class LoadedSound : public SoundDevice {
   LoadedSound() : loading_([this] { load(); }) {}
   // The device goes before the platform shuts SDL down.
   ~LoadedSound() override {
-    ready();
+    if (loading_.joinable()) loading_.join();
     device_.reset();
   }
   LoadedSound(const LoadedSound&) = delete;
@@ -49,38 +50,42 @@ class LoadedSound : public SoundDevice {
   }
 
  private:
-  // The requests come from the game's thread alone.
+  // The requests come from the game's thread alone. The device is opened by the first of
+  // them, on that thread as every later request: the audio libraries are hushed on stderr
+  // while a device opens, which must not swallow what another thread of the program says.
   SoundDevice* ready() {
     if (loading_.joinable()) loading_.join();
+    if (const OpenSound open = std::exchange(open_, nullptr)) {
+      try {
+        device_.reset(open(find_resource));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "trombix: no sound: %s\n", e.what());
+      }
+    }
     return device_.get();
   }
 
+  // The module's loading, the part that takes long, beside the program's start.
   void load() {
     std::string failure;
-    try {
-      for (const std::string& place : sound_module_places(program_path())) {
-        if (access(place.c_str(), F_OK) != 0) continue;
-        // Kept loaded to the end: the audio thread runs the module's code until SDL stops it.
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!module) {
-          failure = dlerror();
-          break;
-        }
-        const auto open = reinterpret_cast<OpenSound>(dlsym(module, kOpenSoundSymbol));
-        if (!open) {
-          failure = place + " is no sound module of this program";
-          break;
-        }
-        device_.reset(open(find_resource));
-        return;
+    for (const std::string& place : sound_module_places(program_path())) {
+      if (access(place.c_str(), F_OK) != 0) continue;
+      // Kept loaded to the end: the audio thread runs the module's code until SDL stops it.
+      void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+      if (!module) {
+        failure = dlerror();
+        break;
       }
-      if (failure.empty()) failure = std::string("the sound module ") + kSoundModuleFile + " is missing";
-    } catch (const std::exception& e) {
-      failure = e.what();
+      open_ = reinterpret_cast<OpenSound>(dlsym(module, kOpenSoundSymbol));
+      if (open_) return;
+      failure = place + " is no sound module of this program";
+      break;
     }
+    if (failure.empty()) failure = std::string("the sound module ") + kSoundModuleFile + " is missing";
     std::fprintf(stderr, "trombix: no sound: %s\n", failure.c_str());
   }
 
+  OpenSound open_ = nullptr;             // set by the loading, taken by the first request
   std::unique_ptr<SoundDevice> device_;  // null while silent
   std::thread loading_;
 };
