@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "services/resources.h"
 #include "soundmodule/sound_module.h"
@@ -14,12 +16,17 @@
 namespace trombix {
 namespace {
 
-// The program's own file, as the kernel knows it: no variable of the environment decides
-// which module is loaded.
-std::string program_path() {
+// Where the module is looked for, in turn: beside the program (a build), then in its installed
+// library folder. The program's own file is taken as the kernel knows it: no variable of the
+// environment decides which module is loaded.
+std::vector<std::string> module_places() {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+  const std::string program = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+  const std::size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = program.substr(0, slash + 1);
+  return {folder + kSoundModuleFile, folder + kInstalledSoundModuleFolder + "/" + kSoundModuleFile};
 }
 
 class LoadedSound : public SoundDevice {
@@ -68,7 +75,7 @@ class LoadedSound : public SoundDevice {
   // The module's loading, the part that takes long, beside the program's start.
   void load() {
     std::string failure;
-    for (const std::string& place : sound_module_places(program_path())) {
+    for (const std::string& place : module_places()) {
       if (access(place.c_str(), F_OK) != 0) continue;
       // Kept loaded to the end: the audio thread runs the module's code until SDL stops it.
       void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -91,13 +98,6 @@ class LoadedSound : public SoundDevice {
 };
 
 }  // namespace
-
-std::vector<std::string> sound_module_places(const std::string& program) {
-  const std::size_t slash = program.rfind('/');
-  if (slash == std::string::npos) return {};
-  const std::string folder = program.substr(0, slash + 1);
-  return {folder + kSoundModuleFile, folder + kInstalledSoundModuleFolder + "/" + kSoundModuleFile};
-}
 
 std::unique_ptr<SoundDevice> load_sdl_sound() { return std::make_unique<LoadedSound>(); }
 

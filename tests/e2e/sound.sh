@@ -20,6 +20,7 @@ print(max((abs(s) for s in samples), default=0))' "$audio/out.raw")
 grep -q "no sound" "$home/stderr" && die "the program says it has no sound: $(cat "$home/stderr")"
 kill "$pid"
 wait_exit "$pid" 10 || die "the program did not end"
+rm -rf "$home"
 
 # The program alone in a folder: no module beside it, none in its library folder.
 cp "$trombix" "$audio/trombix"
