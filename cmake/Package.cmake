@@ -1,12 +1,9 @@
 # What an installation holds, and the Debian package CPack makes of it:
 #   cmake --build build --target package   gives build/trombix_<version>_<arch>.deb
 #
-# The package installs under /usr. The shared high-score folder /var/games/trombix/ and the
-# helper that alone writes in it get their owner and modes from the maintainer scripts
-# (dpkg-statoverride), since CPack packs every file as root:root.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Where the program is installed" FORCE)
-endif()
+# The package installs under /usr (the default, set at the top). The shared high-score folder
+# /var/games/trombix/ and the helper that alone writes in it get their owner and modes from the
+# maintainer scripts (dpkg-statoverride), since CPack packs every file as root:root.
 include(GNUInstallDirs)
 
 set(TROMBIX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
