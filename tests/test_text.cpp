@@ -70,8 +70,8 @@ TEST(Utf8, TheStrictCheckRefusesWhatTheLenientReadingPassesOver) {
   const char* const refused[] = {
       "\x80",   // a continuation byte first
       "a\xc3",  // cut off
-      "\xe2\x82"
-      "a",                     // a continuation byte missing
+      ("\xe2\x82"
+       "a"),                   // a continuation byte missing
       "\xc0\xaf",              // an overlong slash
       "\xe0\x9f\xbf",          // overlong
       "\xed\xa0\x80",          // a surrogate

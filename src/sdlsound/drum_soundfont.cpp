@@ -159,7 +159,10 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
                                                          {"imod", 10}, {"igen", 4},  {"shdr", 46}};
   std::map<std::string, Table> t;
   for (const auto& [id, record] : kTables) {
-    const auto c = std::find_if(pdta.begin(), pdta.end(), [&](const Chunk& x) { return x.id == id; });
+    // A named copy: a lambda may not capture a structured binding before C++20's clang 16.
+    const char* const wanted = id;
+    const auto c =
+        std::find_if(pdta.begin(), pdta.end(), [wanted](const Chunk& x) { return x.id == wanted; });
     if (c == pdta.end() || c->size < record || c->size % record) return std::nullopt;
     Table& table = t[id];
     table.record = record;
