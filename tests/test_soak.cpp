@@ -277,7 +277,7 @@ class Soak {
       const std::uint64_t hour_ends = d.m().starttime + 3600 * 1000;
       if (pick(300) == 0) {
         d.run(600000 + pick(1800000));
-      } else if (d.m().clockrunning && pick(400) == 0 && hour_ends > d.loop.now_ms() + 20000) {
+      } else if (d.m().clockrunning && pick(1200) == 0 && hour_ends > d.loop.now_ms() + 20000) {
         // Back just before the hour runs out, so that it ends amid the play that follows.
         d.run(static_cast<int>(hour_ends - d.loop.now_ms()) - pick(15000));
       } else {
