@@ -12,20 +12,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace trombix::x11 {
 
-void set_window_name(SDL_Window* window, const std::string& utf8_title) {
+namespace {
+
+// The X display and window behind an SDL window; none for no window or one not on X.
+struct XWindow {
+  Display* display;
+  ::Window window;
+};
+
+std::optional<XWindow> x_window(SDL_Window* window) {
+  if (!window) return std::nullopt;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return XWindow{info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+void set_window_name(SDL_Window* window, const std::string& utf8_title) {
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return;
+  Display* display = xw->display;
   char* list[] = {const_cast<char*>(utf8_title.c_str())};
   XTextProperty prop;
   // Latin-1 STRING where the text allows it, compound text otherwise.
   if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &prop) != Success) return;
-  XSetWMName(display, info.info.x11.window, &prop);
-  XSetWMIconName(display, info.info.x11.window, &prop);
+  XSetWMName(display, xw->window, &prop);
+  XSetWMIconName(display, xw->window, &prop);
   XFree(prop.value);
   XFlush(display);
 }
@@ -58,19 +76,17 @@ bool supported(Display* display, ::Window root, const char* hint) {
 }  // namespace
 
 bool wm_moves_windows(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
+  Display* display = xw->display;
   return supported(display, DefaultRootWindow(display), "_NET_WM_MOVERESIZE");
 }
 
 bool move_window(SDL_Window* window, int x, int y) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
-  XFlush(info.info.x11.display);
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
+  XMoveWindow(xw->display, xw->window, x, y);
+  XFlush(xw->display);
   return true;
 }
 
@@ -79,13 +95,11 @@ bool move_window(SDL_Window* window, int x, int y) {
 namespace trombix::x11 {
 
 bool window_position(SDL_Window* window, int& x, int& y) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
+  Display* display = xw->display;
   ::Window child;
-  return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y,
-                               &child) != 0;
+  return XTranslateCoordinates(display, xw->window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
 }
 
 }  // namespace trombix::x11
@@ -93,10 +107,9 @@ bool window_position(SDL_Window* window, int& x, int& y) {
 namespace trombix::x11 {
 
 bool query_pointer(SDL_Window* window, int& x, int& y, bool& left_held) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
+  Display* display = xw->display;
   ::Window root_return, child;
   int win_x = 0, win_y = 0;
   unsigned int mask = 0;
@@ -161,11 +174,10 @@ void end_startup(Display* display, ::Window window, const std::string& id) {
 }  // namespace
 
 bool activate(SDL_Window* window, const std::string& startup_id) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const ::Window xwindow = info.info.x11.window;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
+  Display* display = xw->display;
+  const ::Window xwindow = xw->window;
   unsigned long time = startup_time(startup_id);
   if (!startup_id.empty()) {
     XChangeProperty(display, xwindow, XInternAtom(display, "_NET_STARTUP_ID", False),
@@ -195,11 +207,10 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
 namespace trombix::x11 {
 
 bool screen_size(SDL_Window* window, int& width, int& height) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return false;
   XWindowAttributes root;
-  if (!XGetWindowAttributes(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root)) {
+  if (!XGetWindowAttributes(xw->display, DefaultRootWindow(xw->display), &root)) {
     return false;
   }
   width = root.width;
@@ -261,10 +272,9 @@ void survive_errors() { XSetErrorHandler(log_and_go_on); }
 namespace trombix::x11 {
 
 void latin1_key_lookup(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XkbSetXlibControls(info.info.x11.display, XkbLC_ForceLatin1Lookup, XkbLC_ForceLatin1Lookup);
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return;
+  XkbSetXlibControls(xw->display, XkbLC_ForceLatin1Lookup, XkbLC_ForceLatin1Lookup);
 }
 
 }  // namespace trombix::x11
@@ -297,10 +307,9 @@ std::optional<double> desktop_dpi() {
 namespace trombix::x11 {
 
 void* connection_of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw) return nullptr;
+  return xw->display;
 }
 
 bool events_waiting(void* connection) {
