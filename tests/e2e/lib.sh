@@ -5,6 +5,12 @@
 # once saying what it waited for.
 set -euo pipefail
 
+die() { echo "FAIL: $*" >&2; exit 1; }
+
+# A script that starts an X server of its own (own_display) before it needs one sets
+# OWN_DISPLAY=yes and may run anywhere.
+[ -n "${DISPLAY:-}" ] || [ "${OWN_DISPLAY:-}" = yes ] || die "no DISPLAY: run the end-to-end tests through ./run-tests"
+
 # The test's own folder for screenshots and files; removed at the end, kept when it fails.
 work=$(mktemp -d "${TMPDIR:-/tmp}/trombix-e2e.XXXXXX")
 # Folders removed at the end (the game's homes among them), and other programs a test
@@ -12,9 +18,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/trombix-e2e.XXXXXX")
 remove_at_exit=()
 stop_at_exit=()
 
-die() { echo "FAIL: $*" >&2; exit 1; }
-
-# Microseconds on a clock that a sleep cannot fool, for the deadlines below.
+# Microseconds since the epoch, for the deadlines below: a count of a loop's sleeps would
+# leave out the time its commands take.
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # Runs the command ($3 ...) and fails when it has not ended within $1 seconds, saying what it
@@ -38,10 +43,6 @@ wait_for() {
     sleep 0.1
   done
 }
-
-# A script that starts an X server of its own (own_display) before it needs one sets
-# OWN_DISPLAY=yes and may run anywhere.
-[ -n "${DISPLAY:-}" ] || [ "${OWN_DISPLAY:-}" = yes ] || die "no DISPLAY: run the end-to-end tests through ./run-tests"
 
 NBSP=$'\u00a0'
 CAPTION="${NBSP}TROMBIX${NBSP}"
@@ -153,14 +154,14 @@ stop_own_display() {
 # test's folder stays, with a copy of the last game's home (its stderr, its settings).
 cleanup() {
   local status=$?
-  [ -z "${pid:-}" ] || kill -9 "$pid" 2>/dev/null || true
+  if [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; then wait_exit "$pid" 5 2>/dev/null || true; fi
   local other
   for other in "${stop_at_exit[@]}"; do kill "$other" 2>/dev/null || true; done
   stop_own_display
-  if [ "$status" = 0 ]; then
+  [ "$status" = 0 ] || [ -z "${home:-}" ] || cp -r "$home" "$work/home" 2>/dev/null || true
+  if [ "$status" = 0 ] || [ -z "$(ls -A "$work")" ]; then
     rm -rf "$work"
   else
-    [ -z "${home:-}" ] || cp -r "$home" "$work/home" 2>/dev/null || true
     echo "the test's screenshots and files are kept in $work" >&2
   fi
   local folder
