@@ -19,8 +19,9 @@ remove_at_exit=()
 stop_at_exit=()
 
 # Microseconds since the epoch, for the deadlines below: a count of a loop's sleeps would
-# leave out the time its commands take.
-now_us() { echo "${EPOCHREALTIME/./}"; }
+# leave out the time its commands take. The seconds' fraction is set off by the locale's
+# decimal sign, a comma in some of the locales the scripts pin.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
 # Runs the command ($3 ...) and fails when it has not ended within $1 seconds, saying what it
 # waited for ($2); otherwise its status is the command's.
