@@ -6,12 +6,11 @@ trombix=$1
 version=$(sed -nE 's/^project\(trombix VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 [ -n "$version" ] || die "no version in CMakeLists.txt"
 
-out=$(mktemp); err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+out=$work/out; err=$work/err
 # Runs the program without a display with the arguments given; sets rc.
 run() {
   rc=0
-  env -u DISPLAY -u WAYLAND_DISPLAY "$trombix" "$@" >"$out" 2>"$err" || rc=$?
+  within 10 "trombix $* ending" env -u DISPLAY -u WAYLAND_DISPLAY "$trombix" "$@" >"$out" 2>"$err" || rc=$?
 }
 
 run --help
@@ -36,22 +35,15 @@ run --scale 5
 grep -q "from 1 to 4" "$err" || die "--scale 5 is not explained: $(cat "$err")"
 
 # With the game running (minimised), --help answers at once and does not bring it back.
-rm -f "$out" "$err"
 start_game "$trombix"
-out=$home/help.out; err=$home/help.err
 xdotool windowminimize "$id"
-for _ in $(seq 1 30); do
-  case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) break ;; *) sleep 0.1 ;; esac
-done
-case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) ;; *) die "the game did not minimise" ;; esac
-HOME=$home "$trombix" --help >"$out" 2>"$err" || die "--help beside a running game failed"
+wait_for 3 "the game minimised" minimised "$id"
+HOME=$home within 10 "--help beside a running game ending" "$trombix" --help >"$out" 2>"$err" ||
+  die "--help beside a running game failed"
 grep -q '^Usage: trombix' "$out" || die "--help beside a running game printed no usage"
 # The running copy looks for a second start's request four times a second.
 sleep 1
-case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in
-  *HIDDEN*) ;;
-  *) die "--help brought the running game back" ;;
-esac
+minimised "$id" || die "--help brought the running game back"
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the game did not end"
+wait_exit "$pid" 10 || die "the game did not end within 10 s of SIGTERM"
 echo "PASS"

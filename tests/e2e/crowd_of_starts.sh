@@ -8,9 +8,7 @@ slow_sockets=$2
 
 start_game "$trombix"
 xdotool windowminimize "$id" || true
-for _ in $(seq 1 30); do
-  case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) break ;; *) sleep 0.1 ;; esac
-done
+wait_for 3 "the first copy minimised" minimised "$id"
 
 copies=()
 for i in $(seq 1 20); do
@@ -20,20 +18,19 @@ for i in $(seq 1 20); do
     "$trombix" 2>"$home/stderr.$i" &
   copies+=($!)
 done
+# One bound for the whole crowd, which runs at once.
+deadline=$(($(now_us) + 20 * 1000000))
 for i in $(seq 1 20); do
-  wait_exit "${copies[$((i - 1))]}" 20 || die "copy $i did not end"
+  left=$(((deadline - $(now_us)) / 1000000 + 1))
+  wait_exit "${copies[$((i - 1))]}" "$left" || die "copy $i did not end within 20 s of the crowd's start"
   [ "$EXIT_STATUS" = 0 ] || die "copy $i ended with status $EXIT_STATUS: $(cat "$home/stderr.$i")"
 done
 kill -0 "$pid" 2>/dev/null || die "the first copy ended: $(cat "$home/stderr")"
 count=$(xdotool search --name "^${CAPTION}\$" 2>/dev/null | wc -l)
 [ "$count" = 1 ] || die "expected one main window, found $count"
-for _ in $(seq 1 30); do
-  case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) sleep 0.1 ;; *) break ;; esac
-done
-case "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)" in
-  *HIDDEN*) die "the first copy did not hear the later ones: it stayed minimised" ;;
-esac
+shown() { ! minimised "$id"; }
+wait_for 3 "the first copy back from the taskbar, called by the later ones" shown
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the first copy did not end"
+wait_exit "$pid" 10 || die "the first copy did not end within 10 s of SIGTERM"
 [ "$EXIT_STATUS" = 0 ] || die "the first copy ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 echo "PASS"

@@ -17,7 +17,7 @@ sleep 0.5
 # The sound switch stores its setting at once.
 xdotool mousemove $((X + 140)) $((Y + 40)); sleep 0.1
 xdotool click 1
-box=$(find_window "TROMBIX" 5) || die "no error box appeared for the refused write"
+box=$(find_window "TROMBIX" 5) || die "no error box appeared for the refused write within 5 s"
 shot reels1 50 222 554 40
 shot clock1 31 106 198 52
 sleep 1.2
@@ -36,5 +36,5 @@ xdotool click 1
 sleep 0.5
 xdotool search --onlyvisible --name '^TROMBIX$' >/dev/null 2>&1 && die "one click on OK did not close the error box"
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the program did not end"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 echo "PASS"

@@ -23,7 +23,7 @@ click_at() {
 }
 open_list() {
   click_at $((X + 95)) $((Y + 40))
-  list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window"
+  list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window within 5 s"
 }
 mx=$X; my=$Y
 open_list
@@ -36,9 +36,9 @@ geometry "$list"
 rm -rf "$home/data"
 : >"$home/data"
 click_at $((X + WIDTH / 2)) $((Y + HEIGHT - 85))  # the list's clear button
-box=$(find_window "TROMBIX" 5) || die "no error box appeared for the refused clearing"
+box=$(find_window "TROMBIX" 5) || die "no error box appeared for the refused clearing within 5 s"
 sleep 0.5
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the program did not end on SIGTERM while the error box stood"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM while the error box stood"
 [ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 echo "PASS"

@@ -1,236 +1,328 @@
 // What the player should see, for the end-to-end tests to hold a screenshot of the real
-// program against. Reads a screenshot of the machine's client area (binary PPM, as
-// ImageMagick writes it) and checks one part of it:
+// program against. Nothing here comes from the game's own drawing: the expectations are the
+// embedded asset pictures (decoded by the resource loader, nothing else of the game) placed
+// at the machine's layout, whose numbers are written below, and reference crops in
+// tests/e2e/reference/ that were made once from a screenshot and looked at by eye. Reads a
+// screenshot of the machine's 899 x 650 client area at 1 x (PNG or PPM) and checks one part:
 //
-//   e2e_look display AMOUNT SHOT.ppm   the balance display shows AMOUNT at rest, pixel for
-//                                      pixel as the machine draws it (in the locale of the
-//                                      environment, which the caller pins)
-//   e2e_look live-stops SHOT.ppm       every stop button shows the live button picture
-//   e2e_look bet FIELD CELL SHOT.ppm   prediction field FIELD (1 to 3) shows the bet of the
-//                                      fruit in palette cell CELL (1 to 4) of the start, and
-//                                      the other fields stand empty
+//   e2e_look display AMOUNT SHOT     the balance display at rest reads AMOUNT, as the reference
+//                                    display-AMOUNT.png shows it (amounts are written as in
+//                                    the locale the scripts pin)
+//   e2e_look stops PICTURE SHOT      every stop button shows PICTURE: "kn" (live) or "kno"
+//                                    (dead), the picture's see-through colour aside
+//   e2e_look bet FIELD FRUIT SHOT    prediction field FIELD (1 to 3) carries the bet of FRUIT,
+//                                    as the reference field-FRUIT.png shows it, and the other
+//                                    fields stand empty: the field picture "fld" alone
+//   e2e_look palette SHOT            the palette shows fruits 1 to 4 as at the start: each
+//                                    fruit picture on the key colour, the separator lines in
+//                                    the colour of the reel frame's pixel (1, 1)
+//   e2e_look reels TOP SHOT          each reel window, from client row TOP down, shows one
+//                                    whole symbol at rest, with the pay-line band and the
+//                                    drum's shading; prints the three symbols' numbers
 //
-// Exits 0 when the screenshot shows it, 1 with a message on stderr when not (and, for the
-// display, writes what it should have shown beside the screenshot as SHOT.expected.ppm), 2 on
-// bad use.
-#include <cctype>
-#include <clocale>
-#include <cstdio>
+// Exits 0 when the screenshot shows it; 1 when not, saying how many pixels differ and where
+// the first one is, and writing what was seen and what was expected beside the screenshot
+// (SHOT.CHECK.seen.png, SHOT.CHECK.expected.png; pixels the check skips are copied from the
+// shot into the expected picture, so the two differ only where the check failed); 2 on bad
+// use or a missing reference.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "core/format.h"
-#include "machine_driver.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "services/resources.h"
+
+#ifndef E2E_REFERENCE
+#error "E2E_REFERENCE names the folder of the reference pictures"
+#endif
 
 namespace {
 
 using namespace trombix;
 
-// A binary PPM (P6, maxval 255): width, height, then RGB triples; comments allowed in the
-// header.
-std::optional<Bitmap> read_ppm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  auto token = [&in]() -> std::string {
-    std::string t;
-    int c;
-    while ((c = in.get()) != EOF) {
-      if (c == '#') {
-        while ((c = in.get()) != EOF && c != '\n') {}
-        continue;
-      }
-      if (std::isspace(c)) {
-        if (!t.empty()) break;
-        continue;
-      }
-      t += static_cast<char>(c);
-    }
-    return t;
-  };
-  if (token() != "P6") return std::nullopt;
-  const int w = std::atoi(token().c_str());
-  const int h = std::atoi(token().c_str());
-  const int maxval = std::atoi(token().c_str());
-  if (w <= 0 || h <= 0 || maxval != 255) return std::nullopt;
-  Bitmap b(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      char px[3];
-      if (!in.read(px, 3)) return std::nullopt;
-      b.set_pixel(x, y,
-                  rgb(static_cast<unsigned char>(px[0]), static_cast<unsigned char>(px[1]),
-                      static_cast<unsigned char>(px[2])));
-    }
+// The machine's layout at 1 x, in client coordinates.
+constexpr Size kClient{899, 650};
+constexpr Rect kDisplay = Rect::from_size(423, 106, 199, 54);
+constexpr int kReelLeft[3] = {50, 247, 444};
+constexpr Point kStop[3] = {{100, 384}, {297, 384}, {494, 384}};
+constexpr Point kField[3] = {{48, 460}, {245, 460}, {442, 460}};
+constexpr Point kPalette{708, 118};
+constexpr int kCell = 120;  // the height of a fruit picture, a palette cell and a reel window
+// The caption "n von 9" of a palette cell, written by the font from (2, 1): its box is left
+// out of the palette's check.
+constexpr Rect kCaption = Rect::from_size(2, 1, 48, 14);
+// The fruits' ground on the palette: near-white (a sum above 760) becomes this colour.
+constexpr Color kKeyColor = rgb(235, 210, 170);
+
+std::optional<Bitmap> read_picture(const std::string& path) {
+  SDL_Surface* decoded = IMG_Load(path.c_str());
+  if (!decoded) return std::nullopt;
+  SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(decoded);
+  if (!xrgb) return std::nullopt;
+  Bitmap b(xrgb->w, xrgb->h);
+  SDL_LockSurface(xrgb);
+  for (int y = 0; y < xrgb->h; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(xrgb->pixels) +
+                                                            y * xrgb->pitch);
+    for (int x = 0; x < xrgb->w; ++x) b.words(y)[x] = in[x] & 0xFFFFFF;
   }
+  SDL_UnlockSurface(xrgb);
+  SDL_FreeSurface(xrgb);
   return b;
 }
 
-bool write_ppm(const std::string& path, const Bitmap& b, const Rect& area) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << area.width() << ' ' << area.height() << "\n255\n";
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      const Color c = b.pixel(x, y);
-      const char px[3] = {static_cast<char>(red_of(c)), static_cast<char>(green_of(c)),
-                          static_cast<char>(blue_of(c))};
-      out.write(px, 3);
-    }
-  }
-  return static_cast<bool>(out);
+bool write_png(const std::string& path, Bitmap b) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(b.data(), b.width(), b.height(), 32, b.stride(),
+                                                      SDL_PIXELFORMAT_RGB888);
+  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
 }
 
-std::string at(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-
 std::string hex(Color c) {
-  char s[8];
-  std::snprintf(s, sizeof s, "#%02x%02x%02x", red_of(c), green_of(c), blue_of(c));
+  static const char digits[] = "0123456789abcdef";
+  std::string s = "#";
+  for (const int v : {red_of(c), green_of(c), blue_of(c)}) {
+    s += digits[v >> 4];
+    s += digits[v & 15];
+  }
   return s;
 }
 
-// The number of pixels of the area where the screenshot differs from the machine's own
-// window; the first of them is described in first.
-int differing(const Bitmap& shot, const Bitmap& expected, const Rect& area, std::string& first) {
-  int n = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      if (shot.pixel(x, y) == expected.pixel(x, y)) continue;
-      if (n++ == 0)
-        first = at(x, y) + " shows " + hex(shot.pixel(x, y)) + ", not " + hex(expected.pixel(x, y));
-    }
-  }
-  return n;
-}
+// What a part of the screen should show: a picture whose top-left corner lies at a client
+// point, and which of its pixels count.
+struct Expected {
+  Bitmap picture;
+  Point at;
+  std::function<bool(int x, int y)> counts = [](int, int) { return true; };
+};
 
-int check_display(test::MachineDriver& d, std::int32_t amount, const std::string& shot_path,
-                  const Bitmap& shot) {
-  d.m().balance = amount;
-  d.f().game.makesumme(kRedrawOnly);
-  d.settle();
-  const Bitmap& window = d.platform.window(d.f().id())->screen();
-  const Rect area = d.f().anzeige.bounds();
-  std::string first;
-  const int n = differing(shot, window, area, first);
-  if (n == 0) return 0;
-  const std::string expected_path = shot_path + ".expected.ppm";
-  write_ppm(expected_path, window, area);
-  std::cerr << "the balance display does not show " << formatamount(amount) << ": " << n << " of "
-            << area.width() * area.height() << " pixels differ (first " << first
-            << "); expected: " << expected_path << "\n";
-  return 1;
-}
+struct Difference {
+  int count = 0;
+  std::string first;  // the first differing pixel, in client coordinates
+};
 
-int check_live_stops(test::MachineDriver& d, const Bitmap& shot) {
-  const Bitmap live = load_picture("kn");
-  // The buttons are drawn see-through: the colour of the bottom-left pixel is not drawn.
-  const Color see_through = live.pixel(0, live.height() - 1);
-  int bad = 0;
-  for (int k = 0; k < kReels; ++k) {
-    const Rect b = d.f().knopf(k).bounds();
-    int n = 0;
-    std::string first;
-    for (int y = 0; y < live.height(); ++y) {
-      for (int x = 0; x < live.width(); ++x) {
-        const Color want = live.pixel(x, y);
-        if (want == see_through) continue;
-        const Color got = shot.pixel(b.left + x, b.top + y);
-        if (got == want) continue;
-        if (n++ == 0) first = at(x, y) + " shows " + hex(got) + ", not " + hex(want);
+Difference differ(const Bitmap& shot, const Expected& e) {
+  Difference d;
+  for (int y = 0; y < e.picture.height(); ++y) {
+    for (int x = 0; x < e.picture.width(); ++x) {
+      if (!e.counts(x, y)) continue;
+      const Color want = e.picture.pixel(x, y);
+      const Color got = shot.pixel(e.at.x + x, e.at.y + y);
+      if (got == want) continue;
+      if (d.count++ == 0) {
+        d.first = std::to_string(e.at.x + x) + "," + std::to_string(e.at.y + y) + " shows " + hex(got) +
+                  ", not " + hex(want);
       }
     }
-    if (n > 0) {
-      std::cerr << "stop button " << k + 1 << " does not show the live button: " << n
-                << " pixels differ (first at " << first << ")\n";
-      ++bad;
-    }
   }
-  return bad == 0 ? 0 : 1;
+  return d;
 }
 
-// The fruit of the palette's cell dragged onto the field as a player does, headless; then each
-// field of the screenshot must look as that machine's.
-int check_bet(test::MachineDriver& d, int field, int cell, const Bitmap& shot) {
-  TForm1& f = d.f();
-  d.press(f.pb1, Point{80, 120 * (cell - 1) + 60});
-  d.settle();
-  const Image& target = f.feld(field - 1);
-  const Point at{target.left() + 2 + f.m.grab.x, target.top() + 2 + f.m.grab.y};
-  d.platform.move(f.id(), at);
-  d.settle();
-  d.platform.release(f.id(), at);
-  d.settle();
-  if (f.m.fieldbet[field - 1] == 0) {
-    std::cerr << "e2e_look: the headless drop placed no bet\n";
-    return 2;
+// Says what differs and keeps what was seen and what was expected beside the screenshot.
+void report(const std::string& shot_path, const Bitmap& shot, const std::string& name,
+            const std::string& what, const Expected& e, const Difference& d) {
+  Bitmap seen(e.picture.width(), e.picture.height());
+  Bitmap expected = e.picture;
+  int counted = 0;
+  for (int y = 0; y < seen.height(); ++y) {
+    for (int x = 0; x < seen.width(); ++x) {
+      seen.set_pixel(x, y, shot.pixel(e.at.x + x, e.at.y + y));
+      if (e.counts(x, y)) {
+        ++counted;
+      } else {
+        expected.set_pixel(x, y, seen.pixel(x, y));
+      }
+    }
   }
-  const Bitmap& window = d.platform.window(f.id())->screen();
+  const std::string base = shot_path + "." + name;
+  const bool kept = write_png(base + ".seen.png", seen) && write_png(base + ".expected.png", expected);
+  std::cerr << what << ": " << d.count << " of " << counted << " pixels at " << e.at.x << "," << e.at.y
+            << " (" << seen.width() << "x" << seen.height() << ") differ, the first " << d.first
+            << (kept ? "; seen and expected: " + base + ".{seen,expected}.png" : "") << "\n";
+}
+
+// Checks each part; reports every one that differs.
+int check(const std::string& shot_path, const Bitmap& shot, const std::string& name,
+          const std::vector<std::pair<std::string, Expected>>& parts) {
   int bad = 0;
-  for (int k = 0; k < kReels; ++k) {
-    std::string first;
-    const int n = differing(shot, window, f.feld(k).bounds(), first);
-    if (n == 0) continue;
-    std::cerr << "field " << k + 1 << (k == field - 1 ? " does not show the bet" : " is not empty") << ": "
-              << n << " pixels differ (first " << first << ")\n";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Difference d = differ(shot, parts[i].second);
+    if (d.count == 0) continue;
+    report(shot_path, shot, parts.size() > 1 ? name + std::to_string(i + 1) : name, parts[i].first,
+           parts[i].second, d);
     ++bad;
   }
   return bad == 0 ? 0 : 1;
 }
 
-// A whole number from low to high, or 0.
-int number(const char* text, int low, int high) {
+std::optional<Bitmap> reference(const std::string& file) {
+  const std::string path = std::string(E2E_REFERENCE) + "/" + file;
+  std::optional<Bitmap> b = read_picture(path);
+  if (!b) std::cerr << "e2e_look: no reference picture " << path << " (how to make one: its README)\n";
+  return b;
+}
+
+Expected reel_window(int symbol, int left, int top) {
+  Bitmap b = load_picture("o" + std::to_string(symbol));
+  for (int r = 0; r < kCell; ++r) {
+    // The pay-line band over the white ground of cell rows 42 to 78, orange in its middle.
+    const int band = r - 42;
+    const Color ground = band >= 10 && band <= 26 ? rgb(255, 200, 120) : rgb(255, 240, 80);
+    // The drum's shade, taken off every channel: 200 at the top row, 4 less each row down to
+    // none at row 50, none to row 70, then 4 more each row.
+    const int shade = r <= 50 ? 200 - 4 * r : r <= 70 ? 0 : 4 * (r - 70);
+    for (int x = 0; x < b.width(); ++x) {
+      Color c = b.pixel(x, r);
+      if (band >= 0 && band <= 36 && c == rgb(255, 255, 255)) c = ground;
+      auto down = [shade](int v) { return v > shade ? v - shade : 0; };
+      b.set_pixel(x, r, rgb(down(red_of(c)), down(green_of(c)), down(blue_of(c))));
+    }
+  }
+  return Expected{std::move(b), Point{left, top}};
+}
+
+// Each reel window shows the one symbol of the ten that it matches whole; when one matches
+// none, the closest is reported.
+int check_reels(const std::string& shot_path, const Bitmap& shot, int top) {
+  std::string found;
+  int bad = 0;
+  for (int k = 0; k < 3; ++k) {
+    int best = 0;
+    Difference closest;
+    for (int s = 1; s <= 10; ++s) {
+      const Difference d = differ(shot, reel_window(s, kReelLeft[k], top));
+      if (best == 0 || d.count < closest.count) best = s, closest = d;
+      if (d.count == 0) break;
+    }
+    found += (k ? " " : "") + std::to_string(best);
+    if (closest.count == 0) continue;
+    report(shot_path, shot, "reel" + std::to_string(k + 1),
+           "reel " + std::to_string(k + 1) + " shows no whole symbol at rest (the closest is " +
+               std::to_string(best) + ")",
+           reel_window(best, kReelLeft[k], top), closest);
+    ++bad;
+  }
+  if (bad) return 1;
+  std::cout << found << "\n";
+  return 0;
+}
+
+int check_palette(const std::string& shot_path, const Bitmap& shot) {
+  const Color line = load_picture("form1/rahmen1").pixel(1, 1);
+  std::vector<std::pair<std::string, Expected>> cells;
+  for (int c = 0; c < 4; ++c) {
+    Bitmap b = load_picture("o" + std::to_string(c + 1));
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) {
+        const Color p = b.pixel(x, y);
+        if (red_of(p) + green_of(p) + blue_of(p) > 760) b.set_pixel(x, y, kKeyColor);
+        // The line under the cell above lies on this cell's top row.
+        if (c > 0 && y == 0) b.set_pixel(x, y, line);
+      }
+    }
+    cells.emplace_back(
+        "palette cell " + std::to_string(c + 1) + " does not show fruit " + std::to_string(c + 1),
+        Expected{std::move(b), Point{kPalette.x, kPalette.y + kCell * c},
+                 [](int x, int y) { return !kCaption.contains(x, y); }});
+  }
+  return check(shot_path, shot, "palette", cells);
+}
+
+int check_stops(const std::string& shot_path, const Bitmap& shot, const std::string& picture) {
+  const Bitmap button = load_picture(picture);
+  // The buttons are drawn see-through: the colour of the bottom-left pixel is not drawn.
+  const Color see_through = button.pixel(0, button.height() - 1);
+  std::vector<std::pair<std::string, Expected>> buttons;
+  for (int k = 0; k < 3; ++k) {
+    buttons.emplace_back("stop button " + std::to_string(k + 1) + " does not show \"" + picture + "\"",
+                         Expected{button, kStop[k], [&button, see_through](int x, int y) {
+                                    return button.pixel(x, y) != see_through;
+                                  }});
+  }
+  return check(shot_path, shot, "stops", buttons);
+}
+
+int check_bet(const std::string& shot_path, const Bitmap& shot, int field, int fruit) {
+  std::optional<Bitmap> bet = reference("field-" + std::to_string(fruit) + ".png");
+  if (!bet) return 2;
+  const Bitmap empty = load_picture("fld");
+  std::vector<std::pair<std::string, Expected>> fields;
+  for (int k = 1; k <= 3; ++k) {
+    const bool carries = k == field;
+    fields.emplace_back(
+        "field " + std::to_string(k) +
+            (carries ? " does not carry the bet of fruit " + std::to_string(fruit) : " is not empty"),
+        Expected{carries ? *bet : empty, kField[k - 1]});
+  }
+  return check(shot_path, shot, "fields", fields);
+}
+
+int check_display(const std::string& shot_path, const Bitmap& shot, const std::string& amount) {
+  std::optional<Bitmap> display = reference("display-" + amount + ".png");
+  if (!display) return 2;
+  return check(
+      shot_path, shot, "display",
+      {{"the balance display does not read " + amount, Expected{*display, {kDisplay.left, kDisplay.top}}}});
+}
+
+// A whole number from low to high, or nothing.
+std::optional<int> number(const std::string& text, int low, int high) {
   char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  return *text != '\0' && *end == '\0' && n >= low && n <= high ? static_cast<int>(n) : 0;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n < low || n > high) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+int usage() {
+  std::cerr << "usage: e2e_look display AMOUNT SHOT | stops kn|kno SHOT | bet FIELD FRUIT SHOT | "
+               "palette SHOT | reels TOP SHOT\n";
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The amounts are written with the separator of the caller's (pinned) locale, as the
-  // program does.
-  std::setlocale(LC_ALL, "");
-  const std::string mode = argc > 1 ? argv[1] : "";
-  const bool display = mode == "display" && argc == 4;
-  const bool bet = mode == "bet" && argc == 5;
-  if (!display && !bet && !(mode == "live-stops" && argc == 3)) {
-    std::cerr << "usage: e2e_look display AMOUNT SHOT.ppm | e2e_look live-stops SHOT.ppm | "
-                 "e2e_look bet FIELD CELL SHOT.ppm\n";
-    return 2;
-  }
-  const std::string shot_path = argv[argc - 1];
-  const std::optional<Bitmap> shot = read_ppm(shot_path);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return usage();
+  const std::string& mode = args[0];
+  const std::string& shot_path = args.back();
+  const std::optional<Bitmap> shot = read_picture(shot_path);
   if (!shot) {
-    std::cerr << "e2e_look: " << shot_path << " is no binary PPM\n";
+    std::cerr << "e2e_look: cannot read the screenshot " << shot_path << ": " << IMG_GetError() << "\n";
     return 2;
   }
-  test::MachineDriver d;
-  const Size size = d.platform.window(d.f().id())->size();
-  if (shot->width() != size.width || shot->height() != size.height) {
+  if (shot->width() != kClient.width || shot->height() != kClient.height) {
     std::cerr << "e2e_look: the screenshot is " << shot->width() << "x" << shot->height()
-              << ", not the machine's " << size.width << "x" << size.height << " client area\n";
+              << ", not the machine's " << kClient.width << "x" << kClient.height << " client area\n";
     return 2;
   }
-  if (display) {
-    char* end = nullptr;
-    const long amount = std::strtol(argv[2], &end, 10);
-    if (*argv[2] == '\0' || *end != '\0') {
-      std::cerr << "e2e_look: " << argv[2] << " is no amount\n";
-      return 2;
+  try {
+    if (mode == "palette" && args.size() == 2) return check_palette(shot_path, *shot);
+    if (mode == "display" && args.size() == 3 && number(args[1], 0, 2147483647))
+      return check_display(shot_path, *shot, args[1]);
+    if (mode == "stops" && args.size() == 3 && (args[1] == "kn" || args[1] == "kno"))
+      return check_stops(shot_path, *shot, args[1]);
+    if (mode == "reels" && args.size() == 3) {
+      if (const auto top = number(args[1], 0, kClient.height - kCell))
+        return check_reels(shot_path, *shot, *top);
     }
-    return check_display(d, static_cast<std::int32_t>(amount), shot_path, *shot);
-  }
-  if (bet) {
-    const int field = number(argv[2], 1, kReels);
-    const int cell = number(argv[3], 1, 4);
-    if (!field || !cell) {
-      std::cerr << "e2e_look: no field " << argv[2] << " or no palette cell " << argv[3] << "\n";
-      return 2;
+    if (mode == "bet" && args.size() == 4) {
+      const auto field = number(args[1], 1, 3);
+      const auto fruit = number(args[2], 1, 9);
+      if (field && fruit) return check_bet(shot_path, *shot, *field, *fruit);
     }
-    return check_bet(d, field, cell, *shot);
+  } catch (const std::exception& e) {
+    std::cerr << "e2e_look: " << e.what() << "\n";
+    return 2;
   }
-  return check_live_stops(d, *shot);
+  return usage();
 }

@@ -15,6 +15,6 @@ cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 
 # A polite close through the window manager (_NET_CLOSE_WINDOW, answered with WM_DELETE_WINDOW).
 wmctrl -i -c "$(printf '0x%08x' "$id")"
-wait_exit "$pid" 10 || die "the program did not end after the window manager closed it"
+wait_exit "$pid" 10 || die "the program did not end within 10 s after the window manager closed it"
 [ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 echo "PASS"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 trombix=$1
 wm=${2:-openbox}
 look=$3
-# The amounts on the screen and those look draws are written alike.
+# The amounts on the screen are written as in the reference pictures, made in this locale.
 export LC_ALL=en_US.UTF-8
 own_display "$wm"
 
@@ -22,8 +22,6 @@ pull_once() {
   xdotool click 1
   sleep 0.6
 }
-# The whole client area of the machine into $home/$1.ppm, for look to check.
-client_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "$home/$1.ppm"; }
 # What the player sees of the first pull of a game: the reels turn, the stop buttons show
 # their live picture, and the balance reads 2,500 less than the 500,000 of the start.
 expect_pull() {
@@ -33,14 +31,14 @@ expect_pull() {
   shot reels2 50 222 554 119
   differ reels1 reels2 || die "$what: one click on the knob did not pull (the reels stand)"
   client_shot pulled
-  "$look" live-stops "$home/pulled.ppm" || die "$what: the stop buttons did not turn live"
-  "$look" display 497500 "$home/pulled.ppm" || die "$what: the balance did not drop by 2,500"
+  "$look" stops kn "$work/pulled.png" || die "$what: the stop buttons did not turn live"
+  "$look" display 497500 "$work/pulled.png" || die "$what: the balance did not drop by 2,500"
 }
-# Before the pull the machine shows the start's balance and the stop buttons are not live.
+# Before the pull the machine shows the start's balance and the stop buttons are dead.
 resting_look() {
   client_shot start
-  "$look" display 500000 "$home/start.ppm" || die "the game did not start with 500,000"
-  ! "$look" live-stops "$home/start.ppm" 2>/dev/null || die "the stop buttons are live before any pull"
+  "$look" display 500000 "$work/start.png" || die "the game did not start with 500,000"
+  "$look" stops kno "$work/start.png" || die "the stop buttons are not dead before any pull"
 }
 # Moves the machine by its felt and checks that it went where the pointer took it.
 drag_machine() {
@@ -57,7 +55,7 @@ resting_look
 
 # The info page keeps its offset of 8, 8 while the machine is dragged (sampled mid-drag).
 xdotool mousemove $((X + 50)) $((Y + 40)) click 1
-info=$(find_window "Info" 5) || die "the info button did not open the info page"
+info=$(find_window "Info" 5) || die "the info button did not open the info page within 5 s"
 sleep 0.3
 xdotool mousemove $((X + 3)) $((Y + 300)); sleep 0.1
 xdotool mousedown 1; sleep 0.1
@@ -89,7 +87,7 @@ geometry "$id"
 
 # The high-score window ("B"), dragged by its frame, closes with one click on OK.
 xdotool mousemove $((X + 95)) $((Y + 40)) click 1
-list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window"
+list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window within 5 s"
 sleep 0.3
 geometry "$list"
 drag $((X + 20)) $((Y + 300)) 25 -15
@@ -106,7 +104,7 @@ geometry "$id"
 drag_machine
 pull_once
 expect_pull "after a drag by the felt"
-kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 
 # --- a still press on the felt ---
 start_game "$trombix"
@@ -115,7 +113,7 @@ xdotool mousemove $((X + 15)) $((Y + 300)); sleep 0.1
 xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
 pull_once
 expect_pull "after a still press on the felt"
-kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 
 # --- a press on the greyed palette button, which falls through to the felt ---
 start_game "$trombix"
@@ -126,5 +124,5 @@ geometry "$id"
 [ "$X" = $((x0 + 30)) ] && [ "$Y" = $((y0 + 20)) ] || die "a press on the greyed button did not move the machine"
 pull_once
 expect_pull "after a drag from the greyed button"
-kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end"
+kill -TERM "$pid"; wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 echo "PASS ($wm)"

@@ -67,6 +67,6 @@ done
 
 grep -q "X Error of failed request" "$home/stderr" && die "an X error was reported as fatal: $(cat "$home/stderr")"
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the program did not end"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 [ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 echo "PASS"

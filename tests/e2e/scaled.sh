@@ -8,25 +8,23 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 look=$2
-# The amounts on the screen and those look draws are written alike.
+# The amounts on the screen are written as in the reference pictures, made in this locale.
 export LC_ALL=en_US.UTF-8
 own_display openbox 3840x2160
-shots=$own_runtime/shots
-mkdir -p "$shots"
 
 stop_game() {
   kill -TERM "$pid"
-  wait_exit "$pid" 10 || die "the program did not end"
+  wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
   rm -rf "$home"
 }
-# The machine's client area with the pointer off it, into $shots/$1.png.
+# The machine's client area with the pointer off it, into $work/$1.png.
 client_png() {
   xdotool mousemove 0 0
   sleep 0.3
-  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$1.png"
+  client_shot "$1"
 }
 # A 2 x shot brought down to 1 x, every second pixel of every second row, for look.
-halve() { convert "$shots/$1.png" -sample 50% -depth 8 "$shots/$2"; }
+halve() { convert "$work/$1.png" -sample 50% -depth 8 "$work/$2.png"; }
 expect_size() {
   [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] || die "$3: the machine is ${WIDTH}x${HEIGHT}, not $1x$2"
 }
@@ -68,7 +66,7 @@ click_at() {
 info_at_offset() {
   local mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
   click_at $((X + 2 * 50)) $((Y + 2 * 40))
-  info=$(find_window "Info" 5) || die "$1: the info button did not open the info page"
+  info=$(find_window "Info" 5) || die "$1: the info button did not open the info page within 5 s"
   sleep 0.3
   geometry "$info"
   [ $((X - mx)) = 16 ] && [ $((Y - my)) = 16 ] ||
@@ -101,11 +99,10 @@ cx=$((X + WIDTH / 2 - screen_w / 2)); cy=$((Y + HEIGHT / 2 - screen_h / 2))
 [ "$cx" -ge -2 ] && [ "$cx" -le 2 ] && [ "$cy" -ge -2 ] && [ "$cy" -le 2 ] ||
   die "the machine at $X,$Y is not centred"
 client_png two
-halve two half.png
-diff=$(compare -metric AE "$shots/one.png" "$shots/half.png" null: 2>&1 | cut -d' ' -f1)
+halve two half
+diff=$(compare -metric AE "$work/one.png" "$work/half.png" null: 2>&1 | cut -d' ' -f1)
 [ "$diff" = 0 ] || die "halved, the 2 x machine differs from the 1 x one in $diff pixels"
-halve two start.ppm
-"$look" display 500000 "$shots/start.ppm" || die "the 2 x machine does not show the balance of the start"
+"$look" display 500000 "$work/half.png" || die "the 2 x machine does not show the balance of the start"
 xdotool mousemove $((X + 2 * 667)) $((Y + 2 * 115)); sleep 0.4
 hand2=$(cursor_at_1x 2) || die "the pointer shape at 2 x is no enlarged one"
 [ "$hand2" = "$hand" ] || die "the hand at 2 x is not the one of 1 x enlarged: $hand2, not $hand"
@@ -136,15 +133,14 @@ close_info "after its drag"
 # balance drops by the stake.
 click_at $((X + 2 * 667)) $((Y + 2 * 115))
 sleep 0.6
-import -window root -crop "$((2 * 554))x$((2 * 119))+$((X + 2 * 50))+$((Y + 2 * 222))" +repage "$shots/reels1.png"
+shot reels1 $((2 * 50)) $((2 * 222)) $((2 * 554)) $((2 * 119))
 sleep 0.1
-import -window root -crop "$((2 * 554))x$((2 * 119))+$((X + 2 * 50))+$((Y + 2 * 222))" +repage "$shots/reels2.png"
-[ "$(compare -metric AE "$shots/reels1.png" "$shots/reels2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ] ||
-  die "one click on the knob did not pull (the reels stand)"
-import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/pulled.png"
-halve pulled pulled.ppm
-"$look" live-stops "$shots/pulled.ppm" || die "the stop buttons did not turn live"
-"$look" display 497500 "$shots/pulled.ppm" || die "the balance did not drop by 2,500"
+shot reels2 $((2 * 50)) $((2 * 222)) $((2 * 554)) $((2 * 119))
+differ reels1 reels2 || die "one click on the knob did not pull (the reels stand)"
+client_shot pulled
+halve pulled pulled1x
+"$look" stops kn "$work/pulled1x.png" || die "the stop buttons did not turn live"
+"$look" display 497500 "$work/pulled1x.png" || die "the balance did not drop by 2,500"
 stop_game
 
 # --- a fruit dragged from the palette onto field 2 ---
@@ -164,8 +160,9 @@ sleep 0.3
 xdotool mouseup 1
 sleep 0.5
 client_png bet
-halve bet bet.ppm
-"$look" bet 2 3 "$shots/bet.ppm" || die "the fruit did not land on field 2"
+halve bet bet1x
+# The fruit of the third cell at the start is the pears, fruit 3.
+"$look" bet 2 3 "$work/bet1x.png" || die "the fruit did not land on field 2"
 stop_game
 
 # --- where the factor comes from ---

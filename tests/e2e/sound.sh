@@ -5,10 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-audio=$(mktemp -d)
-trap 'rm -rf "$audio"' EXIT
+audio=$work/audio
+mkdir "$audio"
 start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio/out.raw" "$trombix"
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home" "$audio"' EXIT
 sleep 1
 # 16-bit samples: the start sound is loud where silence is all zeros.
 peak=$(python3 -c '
@@ -19,16 +18,15 @@ print(max((abs(s) for s in samples), default=0))' "$audio/out.raw")
 [ "$peak" -gt 1000 ] || die "the start sound is not in what the audio device played (peak $peak)"
 grep -q "no sound" "$home/stderr" && die "the program says it has no sound: $(cat "$home/stderr")"
 kill "$pid"
-wait_exit "$pid" 10 || die "the program did not end"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 rm -rf "$home"
 
 # The program alone in a folder: no module beside it, none in its library folder.
 cp "$trombix" "$audio/trombix"
 start_game env SDL_AUDIODRIVER=dummy "$audio/trombix"
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$home" "$audio"' EXIT
 [ "$WIDTH" = 899 ] && [ "$HEIGHT" = 650 ] || die "without its module the window is ${WIDTH}x${HEIGHT}"
 wmctrl -i -c "$(printf '0x%08x' "$id")"
-wait_exit "$pid" 10 || die "the program without its module did not end when its window was closed"
+wait_exit "$pid" 10 || die "the program without its module did not end within 10 s of its window's close"
 [ "$EXIT_STATUS" = 0 ] || die "the program without its module ended with status $EXIT_STATUS"
 [ "$(cat "$home/stderr")" = "trombix: no sound: the sound module trombix-sound.so is missing" ] ||
   die "without its module the program said: $(cat "$home/stderr")"

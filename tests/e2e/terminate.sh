@@ -7,9 +7,9 @@ trombix=$1
 start_game "$trombix"
 # The list button, 75..117 x 20..61 of the client area.
 xdotool mousemove $((X + 95)) $((Y + 40)) click 1
-find_window "Bestenliste" 5 >/dev/null || die "the list button did not open the high-score window"
+find_window "Bestenliste" 5 >/dev/null || die "the list button did not open the high-score window within 5 s"
 
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the program did not end on SIGTERM"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 [ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 echo "PASS"

@@ -23,9 +23,9 @@ clean() { ! grep -q "AddressSanitizer" "$home/stderr" || die "$1: the sanitizer 
 
 # The high-score window, by the list button, with the keyboard.
 xdotool mousemove $((X + 95)) $((Y + 40)) click 1
-list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window"
+list=$(find_window "Bestenliste" 5) || die "the list button did not open the high-score window within 5 s"
 sleep 0.3
-xdotool windowactivate --sync "$list" 2>/dev/null || true
+within 5 "the high-score window taking the focus" xdotool windowactivate --sync "$list" || true
 # Key by key, as "xdotool key" sends them: typed with "xdotool type", the release of "ü",
 # where the fault lies, was not read as "ü".
 xdotool key --delay 60 J udiaeresis r g e n
@@ -42,7 +42,7 @@ xdotool click 1
 sleep 0.5
 geometry "$id"
 xdotool mousemove $((X + 400)) $((Y + 180)); sleep 0.1
-xdotool windowactivate --sync "$id" 2>/dev/null || true
+within 5 "the machine taking the focus" xdotool windowactivate --sync "$id" || true
 for key in adiaeresis eacute ssharp EuroSign; do
   xdotool key "$key"; sleep 0.3
   alive "the key $key over the machine"
@@ -51,7 +51,7 @@ done
 xdotool getwindowgeometry "$id" >/dev/null 2>&1 || die "the machine's window is gone"
 
 kill -TERM "$pid"
-wait_exit "$pid" 10 || die "the program did not end"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
 [ "$EXIT_STATUS" = 0 ] || die "the program ended with status $EXIT_STATUS: $(cat "$home/stderr")"
 clean "at the end"
 echo "PASS"

@@ -9,7 +9,7 @@ start_game "$trombix"
 alive() { kill -0 "$pid" 2>/dev/null || die "$1: the program ended: $(cat "$home/stderr")"; }
 
 xdotool mousemove $((X + 50)) $((Y + 40)) click 1
-info=$(find_window "Info" 5) || die "the info button did not open the info page"
+info=$(find_window "Info" 5) || die "the info button did not open the info page within 5 s"
 sleep 0.3
 xdotool windowclose "$info"; sleep 0.5
 alive "the info page destroyed"
