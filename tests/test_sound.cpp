@@ -305,7 +305,7 @@ TEST_F(SoundRules, SwitchingOnWhileIdleClicksAndStartsNoRoll) {
 
 TEST_F(SoundRules, TheTempoRisesAtMostOncePerSpin) {
   d.pull();
-  d.run_until([&] { return d.count("bump") == 1; });
+  d.run_until([&] { return d.count("bump") == 1; }, "the automatic stop's bump", 10000);
   ASSERT_FALSE(f.alle());  // the reels brake after the forced stop
   EXPECT_EQ(d.sounds().back(), "music tempo 200");
   // A restart of the roll in the same spin keeps the file's tempo.
