@@ -61,10 +61,11 @@ class ClockBounds {
     }
   }
 
-  // What the earliest standing bound waits for and where, empty when none stands.
+  // What the innermost standing bound waits for and where, empty when none stands: the wait
+  // that stands still is the innermost.
   std::string waiting_for() const {
-    const Bound* first = earliest();
-    return first ? place(first->where) + ": waiting for " + first->what : std::string();
+    return bounds_.empty() ? std::string()
+                           : place(bounds_.back().where) + ": waiting for " + bounds_.back().what;
   }
 
  private:

@@ -70,7 +70,10 @@ std::optional<std::string> HeadlessPlatform::runtime_folder() {
 
 void HeadlessPlatform::set_now(std::uint64_t t_us) {
   if ((t_us - start_us_) / 1000u > clock_limit_) {
-    throw std::runtime_error("virtual clock ran past its limit: a wait never ended");
+    const std::string waiting = bounds_.waiting_for();
+    throw std::runtime_error((waiting.empty() ? std::string() : waiting + ": ") +
+                             "virtual clock ran past its limit of " + std::to_string(clock_limit_) +
+                             " ms: a wait never ended");
   }
   bounds_.check(t_us);
   if (t_us != now_us_) polls_at_instant_ = 0;

@@ -212,7 +212,10 @@ class HeadlessPlatform : public Platform {
   WindowId focused_window() const { return focused_; }
   // The windows in creation order.
   std::vector<HeadlessWindow*> windows() const;
-  // Guards tests against a wait that can never end: the clock may run this far at most.
+  // Guards tests against a wait that can never end: the clock may run this far at most from
+  // the platform's start. Ten virtual minutes unless set: no test but the soak, which sets its
+  // own, runs its clock for more than 40 s, and ten minutes of a wait that creeps on in steps
+  // of a millisecond pass in well under a second.
   void set_clock_limit_ms(std::uint64_t limit) { clock_limit_ = limit; }
   // Bounds the clock for a wait of the test while the guard lives: a wait that would run it
   // more than bound_ms past now throws WaitTooLong, naming what and where. Bounds nest.
@@ -241,7 +244,7 @@ class HeadlessPlatform : public Platform {
   std::uint64_t now_us_;
   std::uint64_t start_us_;
 
-  std::uint64_t clock_limit_ = 24ull * 3600 * 1000;
+  std::uint64_t clock_limit_ = 10ull * 60 * 1000;
   ClockBounds bounds_;
   std::uint64_t polls_at_instant_ = 0;
   std::deque<Queued> queue_;
