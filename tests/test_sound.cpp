@@ -384,7 +384,7 @@ class SoundSdlDevice : public ::testing::Test {
   // waits for the thread): a fault there would keep the test waiting for good. None of these
   // tests takes more than a few seconds. First, so that it outlasts the device.
   const test::RealTimeBound blocking{"the SDL audio device's calls in this test",
-                                     std::chrono::milliseconds(15000)};
+                                     std::chrono::milliseconds(10000)};
   std::unique_ptr<SdlSound> device;
 };
 
