@@ -56,8 +56,8 @@ class ClockBounds {
   void check(std::uint64_t t_us) const {
     const Bound* first = earliest();
     if (first && t_us > first->deadline_us) {
-      throw WaitTooLong(place(first->where) + ": gave up waiting for " + first->what + " after " +
-                        std::to_string(first->ms) + " ms of virtual time");
+      throw WaitTooLong(place(first->where) + ": gave up after " + std::to_string(first->ms) +
+                        " ms of virtual time waiting for " + first->what);
     }
   }
 

@@ -77,10 +77,10 @@ class Watchdog {
         continue;
       }
       // What blocks cannot be woken: say what it was and end the program.
-      std::string message = place(first->where) + ": gave up waiting for " + first->what + " after " +
-                            std::to_string(first->bound.count()) + " ms of real time";
+      std::string message = place(first->where) + ": gave up after " + std::to_string(first->bound.count()) +
+                            " ms of real time waiting for " + first->what;
       if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
-        message += std::string(", in ") + test->test_suite_name() + "." + test->name();
+        message += std::string(" (") + test->test_suite_name() + "." + test->name() + ")";
       message += "; the test program ends here\n";
       std::fputs(message.c_str(), stderr);
       std::fflush(stderr);
