@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "real_time_bound.h"
 #include "sdl/sdl_platform.h"
 #include "services/posix_io.h"
 
@@ -24,6 +26,9 @@ namespace trombix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// xclip and the X server answer in milliseconds; this is how long the test waits for them.
+constexpr std::chrono::milliseconds kPatience{5000};
 
 bool have_xclip() { return std::system("command -v xclip >/dev/null 2>&1") == 0; }
 
@@ -43,6 +48,7 @@ class Xclip {
     }
     std::vector<std::string> argv_strings = {"xclip"};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    for (const std::string& a : argv_strings) command_ += (command_.empty() ? "" : " ") + a;
     std::vector<char*> argv;
     for (auto& a : argv_strings) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -56,6 +62,7 @@ class Xclip {
     if (fd_ >= 0) close(fd_);
     if (pid_ > 0 && !exited_) {
       kill(pid_, SIGTERM);
+      const test::RealTimeBound bound(command_ + " to end when told to", kPatience);
       waitpid(pid_, nullptr, 0);
     }
   }
@@ -70,9 +77,10 @@ class Xclip {
   }
   // Collects what it prints until it ends, serving our own events meanwhile: SDL answers the
   // selection requests of other programs from its event queue.
-  std::optional<std::string> output(SdlPlatform& platform) {
+  std::optional<std::string> output(SdlPlatform& platform,
+                                    std::source_location where = std::source_location::current()) {
     std::string out;
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
       Event e;
       while (platform.poll_event(e)) {}
@@ -88,24 +96,32 @@ class Xclip {
       }
       platform.sleep_ms(5);
     }
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << command_ << " did not end within " << kPatience.count() << " ms of real time";
     return std::nullopt;
   }
 
  private:
+  std::string command_;
   pid_t pid_ = -1;
   int fd_ = -1;
   bool exited_ = false;
 };
 
 // What another program put on the selection, as the game reads it; waits until xclip owns it.
-std::string read_back(SdlPlatform& platform, bool primary, const std::string& expected) {
+std::string read_back(SdlPlatform& platform, bool primary, const std::string& expected,
+                      std::source_location where = std::source_location::current()) {
   std::string got;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {
     got = primary ? platform.primary_selection() : platform.clipboard_text();
-    if (got == expected) break;
+    if (got == expected) return got;
     platform.sleep_ms(20);
   }
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+      << "the game did not read \"" << expected << "\" from the "
+      << (primary ? "primary selection" : "clipboard") << " within " << kPatience.count()
+      << " ms of real time";
   return got;
 }
 

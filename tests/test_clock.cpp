@@ -33,7 +33,7 @@ class ClockTest : public ::testing::Test {
   // Runs until the clock has just ticked; the next tick comes 1,000 ms from now.
   void sync_with_clock() {
     const std::string before = shown();
-    d.run_until([&] { return shown() != before; });
+    d.run_until([&] { return shown() != before; }, "the clock's next tick", 2000);
   }
 
   MachineDriver d;
@@ -55,7 +55,7 @@ TEST_F(ClockTest, StandsUntilTheFirstPullThenRunsOnBetweenSpins) {
   EXPECT_EQ(f.Label1.text(), "00:00:00");
   d.pull();
   const std::uint64_t pulled = m.starttime;
-  d.run_until([&] { return shown() != "00:00:00"; });
+  d.run_until([&] { return shown() != "00:00:00"; }, "the clock's first second", 2000);
   EXPECT_EQ(shown(), "00:00:01");
   EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
   d.finish_spin();
@@ -71,7 +71,7 @@ TEST_F(ClockTest, AtRestOnlyTheRunningClockWakesTheLoop) {
   d.run(5000);  // whatever the start and the info page's showing set going is over
   d.platform.waits = {};
   int looks = 0;
-  d.run_until([&] { return ++looks == 20; });
+  d.run_until([&] { return ++looks == 20; }, "twenty looks at the machine at rest", 1000);
   EXPECT_EQ(d.platform.waits.timed, 0u);
   EXPECT_EQ(d.platform.waits.untimed, 19u);
 
@@ -82,7 +82,8 @@ TEST_F(ClockTest, AtRestOnlyTheRunningClockWakesTheLoop) {
   const std::uint64_t from = d.loop.now_ms();
   const std::string before = shown();
   d.platform.waits = {};
-  d.run_until([&] { return d.platform.waits.timed + d.platform.waits.untimed == 10; });
+  d.run_until([&] { return d.platform.waits.timed + d.platform.waits.untimed == 10; },
+              "ten waits of the loop", 20000);
   EXPECT_EQ(d.platform.waits.untimed, 0u);
   EXPECT_EQ(d.platform.waits.shortest_ms, 1000);
   EXPECT_EQ(d.loop.now_ms() - from, 10000u);
@@ -145,7 +146,7 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
   EXPECT_EQ(m.stopmask, 7);
   EXPECT_FALSE(f.alle());
   EXPECT_FALSE(f.nochmal.Visible());  // the spin is still running
-  d.run_until([&] { return f.alle(); });
+  d.run_until([&] { return f.alle(); }, "every reel to rest after the hour", 20000);
   EXPECT_TRUE(f.nochmal.Visible());
   EXPECT_EQ(m.balance, 497500);
   EXPECT_FALSE(f.hebel.visible());
@@ -231,7 +232,7 @@ TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   EXPECT_EQ(shown(), "00:00:00");  // stands until the next pull
   d.pull();
   const std::uint64_t pulled = m.starttime;
-  d.run_until([&] { return shown() != "00:00:00"; });
+  d.run_until([&] { return shown() != "00:00:00"; }, "the clock's first second after the restart", 2000);
   EXPECT_EQ(shown(), "00:00:01");
   EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
 }

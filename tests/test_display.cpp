@@ -140,7 +140,7 @@ TEST(Display, IntermediateSumStandsJustOver1200MsWhileTheClockRuns) {
     d.rig(5, 5, 5);
     d.pull();
     d.platform.advance_us(phase_us);  // the clock ticks whole milliseconds after the pull
-    d.run_until([&] { return d.m().stakebooked; });
+    d.run_until([&] { return d.m().stakebooked; }, "the stake to be booked", 5000);
     for (int k = 0; k < kReels; ++k) {
       d.press(d.f().knopf(k), Point{30, 30});
       d.release(d.f().knopf(k), Point{30, 30});

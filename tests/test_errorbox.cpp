@@ -64,8 +64,6 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
     MachineDriver d;
     TForm1& f = d.f();
     TForm2& list = *d.form2;
-    // A wait that never ends runs into this instead of on for a virtual day.
-    d.platform.set_clock_limit_ms(10 * 60 * 1000);
     // As the program's entry does.
     d.loop.on_quit = [&f] { f.force_close(); };
     TPictBtn* button = &f.lsp;
@@ -100,7 +98,7 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
     };
     d.press(*button, Point{20, 20});
     d.release(*button, Point{20, 20});
-    d.run_until([&f] { return f.closed(); });
+    d.run_until([&f] { return f.closed(); }, "the machine to close on the signal", 10000);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(stood_over, over_list ? static_cast<Window*>(&list) : static_cast<Window*>(&f));
     EXPECT_EQ(d.loop.modal(), nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,42 @@ namespace trombix {
 namespace {
 
 using test::HeadlessPlatform;
+using Where = std::source_location;
+
+// The loop's waits under test, each under a bound of its own on the virtual clock: a fault that
+// keeps one waiting fails its test at once, naming the wait and its line.
+class Bounded {
+ public:
+  Bounded(HeadlessPlatform& platform, EventLoop& loop) : platform_(platform), loop_(loop) {}
+
+  void wait_until(const std::function<bool()>& cond, const char* what, int bound_ms,
+                  Where where = Where::current()) {
+    const auto bound = platform_.bound(what, bound_ms, where);
+    loop_.wait_until(cond);
+  }
+  // The waits with an end of their own may wake up to a millisecond after it.
+  bool wait_until(const std::function<bool()>& cond, std::uint64_t deadline_us,
+                  Where where = Where::current()) {
+    const std::uint64_t now = platform_.ticks_us();
+    const auto bound = platform_.bound("the wait's deadline",
+                                       (deadline_us > now ? (deadline_us - now + 999) / 1000 : 0) + 1, where);
+    return loop_.wait_until(cond, deadline_us);
+  }
+  void wait_until_ms(std::uint64_t tick_ms, Where where = Where::current()) {
+    const std::uint64_t now = platform_.ticks_ms();
+    const auto bound = platform_.bound("the tick counter to read " + std::to_string(tick_ms),
+                                       (tick_ms > now ? tick_ms - now : 0) + 1, where);
+    loop_.wait_until_ms(tick_ms);
+  }
+  void wait_for(int ms, Where where = Where::current()) {
+    const auto bound = platform_.bound("a wait of " + std::to_string(ms) + " ms", ms + 1, where);
+    loop_.wait_for(ms);
+  }
+
+ private:
+  HeadlessPlatform& platform_;
+  EventLoop& loop_;
+};
 
 class EventLoopTest : public ::testing::Test {
  protected:
@@ -20,6 +58,7 @@ class EventLoopTest : public ::testing::Test {
 
   HeadlessPlatform platform;
   EventLoop loop{platform};
+  Bounded bounded{platform, loop};
   std::uint64_t start = platform.ticks_ms();
   std::vector<std::string> log;
 };
@@ -44,7 +83,7 @@ TEST_F(EventLoopTest, WaitMovesTheVirtualClockToEachDueTimer) {
   Timer t(loop, 7);
   std::vector<std::uint64_t> at;
   t.on_tick = [&] { at.push_back(elapsed()); };
-  loop.wait_until([&] { return at.size() == 3; });
+  bounded.wait_until([&] { return at.size() == 3; }, "three ticks", 100);
   EXPECT_EQ(at, (std::vector<std::uint64_t>{7, 14, 21}));
 }
 
@@ -52,16 +91,16 @@ TEST_F(EventLoopTest, WaitEndsOnItsConditionAndReturnsAtOnceWhenItHolds) {
   Timer t(loop, 100);
   int ticks = 0;
   t.on_tick = [&] { ++ticks; };
-  loop.wait_until([] { return true; });
+  bounded.wait_until([] { return true; }, "a condition that holds already", 1);
   EXPECT_EQ(elapsed(), 0u);
-  loop.wait_until([&] { return ticks == 2; });
+  bounded.wait_until([&] { return ticks == 2; }, "two ticks", 1000);
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(elapsed(), 200u);
 }
 
 TEST_F(EventLoopTest, WaitWithNothingDueAdvancesOneMillisecondAtATime) {
   int polls = 0;
-  loop.wait_until([&] { return ++polls == 6; });
+  bounded.wait_until([&] { return ++polls == 6; }, "six looks", 100);
   EXPECT_EQ(elapsed(), 5u);
 }
 
@@ -71,7 +110,7 @@ TEST_F(EventLoopTest, TheWaitHasATimeoutOnlyWhileATimerRuns) {
   Timer standing(loop, 0), disabled(loop, 5);
   disabled.set_enabled(false);
   int looks = 0;
-  loop.wait_until([&] { return ++looks == 4; });
+  bounded.wait_until([&] { return ++looks == 4; }, "four looks", 100);
   EXPECT_EQ(platform.waits.untimed, 3u);
   EXPECT_EQ(platform.waits.timed, 0u);
 
@@ -79,7 +118,7 @@ TEST_F(EventLoopTest, TheWaitHasATimeoutOnlyWhileATimerRuns) {
   int ticks = 0;
   clock.on_tick = [&] { ++ticks; };
   platform.waits = {};
-  loop.wait_until([&] { return ticks == 5; });
+  bounded.wait_until([&] { return ticks == 5; }, "five ticks of the clock", 10000);
   EXPECT_EQ(platform.waits.untimed, 0u);
   EXPECT_EQ(platform.waits.timed, 5u);
   EXPECT_EQ(platform.waits.shortest_ms, 1000);
@@ -87,7 +126,7 @@ TEST_F(EventLoopTest, TheWaitHasATimeoutOnlyWhileATimerRuns) {
   clock.set_enabled(false);
   platform.waits = {};
   looks = 0;
-  loop.wait_until([&] { return ++looks == 4; });
+  bounded.wait_until([&] { return ++looks == 4; }, "four looks with the clock stopped", 100);
   EXPECT_EQ(platform.waits.timed, 0u);
 }
 
@@ -105,10 +144,10 @@ TEST_F(EventLoopTest, NestedPumpsAndWaitsInsideTimerHandlers) {
     ++outer_ticks;
     outer.set_interval(0);
     anim.set_interval(10);
-    loop.wait_until([&] { return anim.standing(); });
+    bounded.wait_until([&] { return anim.standing(); }, "the animation to stand", 1000);
     log.push_back("done at " + std::to_string(elapsed()));
   };
-  loop.wait_until([&] { return !log.empty(); });
+  bounded.wait_until([&] { return !log.empty(); }, "the nested wait to end", 1000);
   EXPECT_EQ(outer_ticks, 1);
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(log[0], "done at 100");
@@ -122,10 +161,10 @@ TEST_F(EventLoopTest, ATimerMayTickAgainInsideItsOwnHandlersWait) {
     ++ticks;
     ++depth;
     max_depth = std::max(max_depth, depth);
-    if (ticks == 1) loop.wait_for(25);
+    if (ticks == 1) bounded.wait_for(25);
     --depth;
   };
-  loop.wait_until([&] { return ticks == 4; });
+  bounded.wait_until([&] { return ticks == 4; }, "four ticks", 1000);
   EXPECT_EQ(max_depth, 2);
   EXPECT_EQ(elapsed(), 40u);
 }
@@ -137,7 +176,7 @@ TEST_F(EventLoopTest, SleepFiresNothingAndTheLateTickIsNotMadeUp) {
   loop.sleep(55);
   EXPECT_TRUE(at.empty());
   EXPECT_EQ(elapsed(), 55u);
-  loop.wait_until([&] { return at.size() == 3; });
+  bounded.wait_until([&] { return at.size() == 3; }, "three ticks after the sleep", 1000);
   // One late tick at once, then a new period from it.
   EXPECT_EQ(at, (std::vector<std::uint64_t>{55, 65, 75}));
 }
@@ -146,14 +185,14 @@ TEST_F(EventLoopTest, IntervalChangeMidPeriodStartsANewPeriod) {
   Timer t(loop, 100);
   std::vector<std::uint64_t> at;
   t.on_tick = [&] { at.push_back(elapsed()); };
-  loop.wait_for(60);
+  bounded.wait_for(60);
   t.set_interval(30);
-  loop.wait_until([&] { return at.size() == 2; });
+  bounded.wait_until([&] { return at.size() == 2; }, "two ticks of the new interval", 1000);
   EXPECT_EQ(at, (std::vector<std::uint64_t>{90, 120}));
   // Setting the same interval again is no change and keeps the period.
-  loop.wait_for(10);
+  bounded.wait_for(10);
   t.set_interval(30);
-  loop.wait_until([&] { return at.size() == 3; });
+  bounded.wait_until([&] { return at.size() == 3; }, "the tick of the kept period", 1000);
   EXPECT_EQ(at.back(), 150u);
 }
 
@@ -163,17 +202,17 @@ TEST_F(EventLoopTest, DisabledOrZeroIntervalTimerStands) {
   t.on_tick = [&] { ++ticks; };
   t.set_enabled(false);
   EXPECT_TRUE(t.standing());
-  loop.wait_for(100);
+  bounded.wait_for(100);
   EXPECT_EQ(ticks, 0);
   // A wait for a disabled timer to stand ends at once.
-  loop.wait_until([&] { return t.standing(); });
+  bounded.wait_until([&] { return t.standing(); }, "a disabled timer to stand", 1);
   t.set_enabled(true);  // enabling starts a new period
   EXPECT_FALSE(t.standing());
-  loop.wait_until([&] { return ticks == 1; });
+  bounded.wait_until([&] { return ticks == 1; }, "the first tick once enabled", 1000);
   EXPECT_EQ(elapsed(), 110u);
   t.set_interval(0);
   EXPECT_TRUE(t.standing());
-  loop.wait_for(50);
+  bounded.wait_for(50);
   EXPECT_EQ(ticks, 1);
 }
 
@@ -187,7 +226,7 @@ TEST_F(EventLoopTest, HandlerMayStopOrDestroyAnotherDueTimer) {
     log.push_back("a");
   };
   c.on_tick = [&] { log.push_back("c"); };
-  loop.wait_for(10);
+  bounded.wait_for(10);
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
@@ -219,7 +258,7 @@ TEST_F(EventLoopTest, InputIsHandledInOrderAndQueuedInputWakesTheWait) {
   loop.pump();
   EXPECT_EQ(log, (std::vector<std::string>{"down 3"}));
   EXPECT_TRUE(platform.left_button_held());
-  loop.wait_until([&] { return log.size() == 2; });
+  bounded.wait_until([&] { return log.size() == 2; }, "the release queued for later", 1000);
   EXPECT_EQ(log[1], "up 5");
   EXPECT_EQ(elapsed(), 250u);
   EXPECT_FALSE(platform.left_button_held());
@@ -292,7 +331,7 @@ TEST_F(EventLoopTest, PostedEventIsHandledAtTheNextPumpNotThisOne) {
     loop.post(e);
     log.push_back("posted");
   };
-  loop.wait_for(5);
+  bounded.wait_for(5);
   EXPECT_EQ(log, (std::vector<std::string>{"posted"}));
   loop.pump();
   EXPECT_EQ(log, (std::vector<std::string>{"posted", "down 7"}));
@@ -313,6 +352,7 @@ class DeadlineTest : public ::testing::Test {
 
   HeadlessPlatform platform;
   EventLoop loop{platform};
+  Bounded bounded{platform, loop};
   std::uint64_t start_us = platform.ticks_us();
 };
 
@@ -321,19 +361,19 @@ TEST_F(DeadlineTest, AClockWaitWakesAtItsDeadlineNotAtTheNextTimer) {
   int ticks = 0;
   slow.on_tick = [&] { ++ticks; };
   const std::uint64_t shown = loop.now_ms();
-  loop.wait_until_ms(shown + 1201);
+  bounded.wait_until_ms(shown + 1201);
   EXPECT_EQ(us(), 1201000u);
   EXPECT_EQ(ticks, 1);
   // A condition that never holds ends at the deadline, here between two milliseconds of the
   // platform's waits: at it or less than a millisecond after it.
-  EXPECT_FALSE(loop.wait_until([] { return false; }, platform.ticks_us() + 150));
+  EXPECT_FALSE(bounded.wait_until([] { return false; }, platform.ticks_us() + 150));
   EXPECT_GE(us(), 1201150u);
   EXPECT_LT(us(), 1202150u);
   // One that holds ends the wait first.
-  EXPECT_TRUE(loop.wait_until([&] { return ticks == 2; }, platform.ticks_us() + 5000000));
+  EXPECT_TRUE(bounded.wait_until([&] { return ticks == 2; }, platform.ticks_us() + 5000000));
   EXPECT_EQ(us(), 2000000u);
   // A deadline that has passed returns at once, without pumping.
-  EXPECT_FALSE(loop.wait_until([] { return false; }, platform.ticks_us() - 1));
+  EXPECT_FALSE(bounded.wait_until([] { return false; }, platform.ticks_us() - 1));
   EXPECT_EQ(us(), 2000000u);
 }
 
@@ -341,18 +381,19 @@ TEST_F(DeadlineTest, ATickCounterDeadlineBetweenMillisecondsEndsWhenTheCounterRe
   for (std::uint64_t phase : {1u, 400u, 999u}) {
     HeadlessPlatform p;
     EventLoop l{p};
+    Bounded bounded_l{p, l};
     Timer clock(l, 1000);
     p.advance_us(phase);
     const std::uint64_t from = p.ticks_us();
     const std::uint64_t shown = l.now_ms();
-    l.wait_until_ms(shown + 1201);
+    bounded_l.wait_until_ms(shown + 1201);
     EXPECT_EQ(l.now_ms(), shown + 1201) << phase;
     // More than 1,200 ms have passed, and the wait woke less than a millisecond after the
     // counter first read its deadline.
     EXPECT_GT(p.ticks_us() - from, 1200000u) << phase;
     EXPECT_LT(p.ticks_us(), (shown + 1202) * 1000u) << phase;
     const std::uint64_t before = p.ticks_us();
-    l.wait_for(7);
+    bounded_l.wait_for(7);
     EXPECT_GE(p.ticks_us() - before, 7000u) << phase;
     EXPECT_LT(p.ticks_us() - before, 8000u) << phase;
   }
@@ -369,6 +410,7 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
   for (const Case& c : cases) {
     HeadlessPlatform p;
     EventLoop l{p};
+    Bounded bounded_l{p, l};
     Timer a(l, c.first);
     std::uint64_t a_due = p.ticks_us() + static_cast<std::uint64_t>(c.first) * 1000u;
     p.advance_us(c.phase_us);
@@ -385,7 +427,7 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
     };
     a.on_tick = [&] { check(a, a_due, c.first); };
     b.on_tick = [&] { check(b, b_due, c.second); };
-    l.wait_until([&] { return ticks >= 40; });
+    bounded_l.wait_until([&] { return ticks >= 40; }, "forty ticks of the two timers", 10000);
   }
 }
 

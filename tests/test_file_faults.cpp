@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "faulty_files.h"
 #include "highscore/settings.h"
 #include "on_disk.h"
+#include "real_time_bound.h"
 
 namespace trombix {
 namespace {
@@ -249,7 +251,10 @@ TEST_F(FileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndTheNextWriteClea
       _exit(SettingsFile(files, files.shared_folder()).add_entry(kEntry, false) ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    {
+      const test::RealTimeBound bound("the writing child to end, " + label, std::chrono::milliseconds(5000));
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
     if (k < steps.size()) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
     } else {

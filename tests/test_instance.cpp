@@ -7,20 +7,36 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "real_time_bound.h"
 #include "services/runtime_dir.h"
 #include "services/single_instance.h"
 
 namespace trombix {
 namespace {
+
+using namespace std::chrono_literals;
+using test::RealTimeBound;
+
+// What the copies do on the socket takes a few milliseconds; a call that blocks there would
+// keep the test waiting for good, so each is bounded in real time.
+constexpr auto kTalk = 5000ms;
+
+// The first copy's look at its socket, which never waits for a caller.
+bool heard(SingleInstance& first, std::source_location where = std::source_location::current()) {
+  const RealTimeBound bound("the first copy to hear its callers without waiting", kTalk, where);
+  return first.raise_requested();
+}
 
 class TempFolder {
  public:
@@ -40,6 +56,7 @@ class TempFolder {
 class Caller {
  public:
   explicit Caller(const std::string& socket_path) {
+    const RealTimeBound bound("a caller to be let in on the first copy's socket", kTalk);
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -50,6 +67,7 @@ class Caller {
   bool connected() const { return connected_; }
   // Whether the first copy was still listening: a copy that hung up makes this fail.
   bool say(const std::string& bytes) {
+    const RealTimeBound bound("a caller's bytes to be taken", kTalk);
     return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
   void hang_up() {
@@ -66,13 +84,14 @@ TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
   TempFolder dir;
   SingleInstance first(dir.path(), "ID");
   ASSERT_TRUE(first.first());
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
   {
+    const RealTimeBound bound("a later copy to call the first and end", kTalk);
     SingleInstance second(dir.path(), "ID");
     EXPECT_FALSE(second.first());
   }
-  EXPECT_TRUE(first.raise_requested());
-  EXPECT_FALSE(first.raise_requested());  // one request, answered once
+  EXPECT_TRUE(heard(first));
+  EXPECT_FALSE(heard(first));  // one request, answered once
 }
 
 // The launcher's startup notification of the later start reaches the first copy, which needs
@@ -90,8 +109,11 @@ TEST(SingleInstance, TheLaterCopysStartupIdReachesTheFirst) {
   for (const auto& c : cases) {
     TempFolder dir;
     SingleInstance first(dir.path(), "ID");
-    { SingleInstance second(dir.path(), "ID", c.sent); }
-    EXPECT_TRUE(first.raise_requested());
+    {
+      const RealTimeBound bound("a later copy to call the first and end", kTalk);
+      SingleInstance second(dir.path(), "ID", c.sent);
+    }
+    EXPECT_TRUE(heard(first));
     EXPECT_EQ(first.startup_id(), c.received) << c.sent;
   }
 }
@@ -104,13 +126,13 @@ TEST(SingleInstance, ARequestThatComesLateOrInPiecesIsReadWhenItIsWhole) {
   ASSERT_TRUE(first.first());
   Caller late(dir.path() + "ID.sock");
   ASSERT_TRUE(late.connected());
-  EXPECT_FALSE(first.raise_requested());  // called, but nothing said yet
+  EXPECT_FALSE(heard(first));  // called, but nothing said yet
   ASSERT_TRUE(late.say("raise launch"));
-  EXPECT_FALSE(first.raise_requested());  // the line is not whole yet
+  EXPECT_FALSE(heard(first));  // the line is not whole yet
   ASSERT_TRUE(late.say("er-7\n"));
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_EQ(first.startup_id(), "launcher-7");
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
 }
 
 // A caller that goes without a whole line has still asked for the window; many callers at
@@ -121,10 +143,10 @@ TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
   {
     Caller silent(dir.path() + "ID.sock");
     ASSERT_TRUE(silent.connected());
-    EXPECT_FALSE(first.raise_requested());
+    EXPECT_FALSE(heard(first));
     ASSERT_TRUE(silent.say("rai"));
   }
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_EQ(first.startup_id(), "");
 
   std::vector<std::unique_ptr<Caller>> crowd;
@@ -132,13 +154,13 @@ TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
     crowd.push_back(std::make_unique<Caller>(dir.path() + "ID.sock"));
     ASSERT_TRUE(crowd.back()->connected()) << i;
   }
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
   for (std::size_t i = 0; i < crowd.size(); ++i)
     EXPECT_TRUE(crowd[i]->say("raise copy-" + std::to_string(i) + "\n")) << i;
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_EQ(first.startup_id(), "copy-19");  // the last caller's notification counts
   for (auto& c : crowd) c->hang_up();
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
 }
 
 // How many of the descriptors the first copy names can be read now: what a watch on them
@@ -158,44 +180,45 @@ TEST(SingleInstance, ItsDescriptorsCanBeReadExactlyWhileSomethingWaitsToBeHeard)
   ASSERT_TRUE(first.first());
   EXPECT_EQ(readable(first), 0);
   {
+    const RealTimeBound bound("a later copy to call the first and end", kTalk);
     SingleInstance second(dir.path(), "ID");
     EXPECT_TRUE(second.descriptors().empty());
   }
   EXPECT_GT(readable(first), 0);
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_EQ(readable(first), 0);
 
   Caller late(dir.path() + "ID.sock");
   ASSERT_TRUE(late.connected());
   EXPECT_GT(readable(first), 0);
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
   EXPECT_EQ(readable(first), 0);  // called, but nothing said yet
   ASSERT_TRUE(late.say("raise launch"));
   EXPECT_GT(readable(first), 0);
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
   EXPECT_EQ(readable(first), 0);  // the line is not whole yet
   ASSERT_TRUE(late.say("er-7\n"));
   EXPECT_GT(readable(first), 0);
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_EQ(readable(first), 0);
 
   std::vector<std::unique_ptr<Caller>> crowd;
   for (int i = 0; i < 40; ++i) {
     crowd.push_back(std::make_unique<Caller>(dir.path() + "ID.sock"));
     ASSERT_TRUE(crowd.back()->connected()) << i;
-    EXPECT_FALSE(first.raise_requested()) << i;
+    EXPECT_FALSE(heard(first)) << i;
   }
   EXPECT_EQ(readable(first), 0);  // the last ones wait in the queue
   crowd.front()->hang_up();
   EXPECT_GT(readable(first), 0);
-  EXPECT_TRUE(first.raise_requested());
+  EXPECT_TRUE(heard(first));
   EXPECT_GT(readable(first), 0);  // room for the next caller in the queue
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
   EXPECT_EQ(readable(first), 0);
   for (auto& c : crowd) c->hang_up();
-  for (int i = 0; i < 40 && readable(first) > 0; ++i) EXPECT_TRUE(first.raise_requested()) << i;
+  for (int i = 0; i < 40 && readable(first) > 0; ++i) EXPECT_TRUE(heard(first)) << i;
   EXPECT_EQ(readable(first), 0);
-  EXPECT_FALSE(first.raise_requested());
+  EXPECT_FALSE(heard(first));
 }
 
 TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsReplaced) {
@@ -203,17 +226,18 @@ TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsRepl
   { SingleInstance first(dir.path(), "ID"); }
   // A socket file left by a copy that died.
   std::ofstream(dir.path() + "ID.sock") << "stale";
+  const RealTimeBound bound("two copies to take the lock and call", kTalk);
   SingleInstance again(dir.path(), "ID");
   EXPECT_TRUE(again.first());
   SingleInstance later(dir.path(), "ID");
   EXPECT_FALSE(later.first());
-  EXPECT_TRUE(again.raise_requested());
+  EXPECT_TRUE(heard(again));
 }
 
 TEST(SingleInstance, WithoutALockFileTheStartGoesOnAsTheFirstCopy) {
   SingleInstance nowhere("/nonexistent-folder-of-trombix/", "ID");
   EXPECT_TRUE(nowhere.first());
-  EXPECT_FALSE(nowhere.raise_requested());
+  EXPECT_FALSE(heard(nowhere));
 }
 
 TEST(PrivateFiles, AreWrittenWholeAndNeverThroughALink) {
@@ -260,17 +284,18 @@ TEST(PrivateFiles, WhatIsNotAPlainFileOfItsOwnIsRefusedWithoutWaiting) {
   const std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd'};
   TempFolder dir;
   const std::string file = dir.path() + "roll.mid";
-  // A start that hangs ends this test instead of the whole run.
-  alarm(20);
-  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-  EXPECT_FALSE(write_private_file(file, bytes));  // no reader
-  const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  EXPECT_FALSE(write_private_file(file, bytes));  // a reader waits
-  char got[8];
-  EXPECT_LE(read(reader, got, sizeof got), 0);
-  close(reader);
-  alarm(0);
+  {
+    // A start that hangs ends this test instead of the whole run.
+    const RealTimeBound bound("the writes to a named pipe to be refused", kTalk);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_FALSE(write_private_file(file, bytes));  // no reader
+    const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(write_private_file(file, bytes));  // a reader waits
+    char got[8];
+    EXPECT_LE(read(reader, got, sizeof got), 0);
+    close(reader);
+  }
   std::filesystem::remove(file);
 
   ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
@@ -320,6 +345,7 @@ TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
     places.ours = [&](const struct stat& st) { return st.st_uid == getuid() && st.st_ino != foreign; };
     c.plant(session.path() + "ID.lock", foreign);
 
+    const RealTimeBound bound("the copies to find the lock in the home and call", kTalk);
     // At that place alone there is no lock: each copy would go on as the first.
     {
       SingleInstance alone(session.path(), "ID", "", places.ours);
@@ -335,7 +361,7 @@ TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
       ASSERT_NE(second, nullptr);
       EXPECT_FALSE(second->first());
     }
-    EXPECT_TRUE(first->raise_requested());
+    EXPECT_TRUE(heard(*first));
     EXPECT_EQ(first->startup_id(), "launcher-3");
   }
 }
@@ -350,6 +376,7 @@ TEST(SingleInstance, TheLockStaysInTheRuntimeFolderAndIsNoneWhereNoPlaceHoldsOne
   places.uid = getuid();
   places.session = session.path();
   places.home = home.path();
+  const RealTimeBound bound("the copies to lock in the runtime folder and call", kTalk);
   {
     const auto first = SingleInstance::in_runtime_folder(places, "ID");
     ASSERT_NE(first, nullptr);
@@ -429,6 +456,7 @@ TEST(RuntimeFolder, WhereTheNameInTmpIsNotOursAPrivateFolderInTheHomeStandsIn) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // Both copies find the same folder, and it keeps to one copy.
     EXPECT_EQ(runtime_dir(places), dir);
+    const RealTimeBound bound("two copies to lock the folder and call", kTalk);
     SingleInstance first(*dir, "ID");
     SingleInstance second(*dir, "ID");
     EXPECT_TRUE(first.first());

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "faulty_files.h"
 #include "highscore/settings.h"
+#include "real_time_bound.h"
 
 namespace trombix {
 namespace {
@@ -36,7 +38,11 @@ class ListHelperTest : public ::testing::Test {
     std::filesystem::create_directories(parent);
     turn_ = open((parent + "/.turn").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(turn_, 0);
-    ASSERT_EQ(flock(turn_, LOCK_EX), 0);
+    {
+      // Each test holds it for a second or so; the test runner lets them take turns too.
+      const test::RealTimeBound bound("the turn at the helper's folder", std::chrono::milliseconds(10000));
+      ASSERT_EQ(flock(turn_, LOCK_EX), 0);
+    }
     std::filesystem::remove_all(kFolder);
     std::filesystem::create_directories(kFolder);
   }

@@ -60,7 +60,10 @@ TEST(MainWindow, ClosesOnTheWindowManagersRequest) {
   close.type = EventType::CloseRequest;
   close.window = form.id();
   platform.queue(close, 40);
-  loop.wait_until([&] { return form.closed(); });
+  {
+    const auto bound = platform.bound("the machine to close on the request", 1000);
+    loop.wait_until([&] { return form.closed(); });
+  }
   EXPECT_FALSE(platform.window(form.id())->visible());
 }
 

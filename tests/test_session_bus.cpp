@@ -6,12 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "real_time_bound.h"
 #include "sdl/sdl_platform.h"
 
 namespace trombix {
@@ -68,7 +70,11 @@ TEST(SessionBus, OnlyAMissingBusGetsTheAddressNoTransportTakes) {
   for (const Case& c : cases) {
     set_env("DBUS_SESSION_BUS_ADDRESS", c.address);
     set_env("XDG_RUNTIME_DIR", c.runtime);
-    SdlPlatform::leave_session_bus_unlaunched();
+    {
+      // A look that launched a bus, or waited at its socket, could keep the test waiting.
+      const test::RealTimeBound bound("the look for a session bus", std::chrono::milliseconds(5000));
+      SdlPlatform::leave_session_bus_unlaunched();
+    }
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), c.after) << c.runtime.value_or("no runtime folder");
   }
   set_env("DBUS_SESSION_BUS_ADDRESS", saved_address);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "machine_driver.h"
+#include "real_time_bound.h"
 #include "sdlsound/sdl_sound.h"
 #include "services/resources.h"
 
@@ -305,7 +306,7 @@ TEST_F(SoundRules, SwitchingOnWhileIdleClicksAndStartsNoRoll) {
 
 TEST_F(SoundRules, TheTempoRisesAtMostOncePerSpin) {
   d.pull();
-  d.run_until([&] { return d.count("bump") == 1; });
+  d.run_until([&] { return d.count("bump") == 1; }, "the automatic stop's bump", 10000);
   ASSERT_FALSE(f.alle());  // the reels brake after the forced stop
   EXPECT_EQ(d.sounds().back(), "music tempo 200");
   // A restart of the roll in the same spin keeps the file's tempo.
@@ -373,11 +374,17 @@ class SoundSdlDevice : public ::testing::Test {
     return path;
   }
 
+  // Polls cond for at most ms of real time; the caller says what it waited for.
   static bool within(int ms, const std::function<bool()>& cond) {
     for (int i = 0; i < ms / 5 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return cond();
   }
 
+  // The device's calls block on SDL's audio thread (an effect played to its end, a close that
+  // waits for the thread): a fault there would keep the test waiting for good. None of these
+  // tests takes more than a few seconds. First, so that it outlasts the device.
+  const test::RealTimeBound blocking{"the SDL audio device's calls in this test",
+                                     std::chrono::milliseconds(10000)};
   std::unique_ptr<SdlSound> device;
 };
 
@@ -399,7 +406,7 @@ TEST_F(SoundSdlDevice, TheRollOpensPlaysChangesTempoAndCloses) {
   device->music_play();
   EXPECT_TRUE(device->music_playing());
   // The synthesiser runs with the audio stream, at the file's own tempo.
-  ASSERT_TRUE(within(2000, [&] { return device->music_tick() > 50; }));
+  ASSERT_TRUE(within(2000, [&] { return device->music_tick() > 50; })) << "50 ticks of the roll within 2 s";
   EXPECT_NEAR(device->music_bpm(), 90, 2);
   device->music_tempo(200);
   EXPECT_EQ(device->music_bpm(), 200);
@@ -486,6 +493,8 @@ class SoundSdlDeviceFaults : public SoundSdlDevice {
     device->music_open(roll_file());
     device->music_play();
   }
+  // Whether the roll plays and moves on by 50 ticks within 2 s, which kRollHeard says.
+  static constexpr const char* kRollHeard = "the roll playing on by 50 ticks within 2 s";
   bool roll_sounds() {
     const int tick = device->music_tick();
     return device->music_playing() && within(2000, [&] { return device->music_tick() > tick + 50; });
@@ -512,7 +521,7 @@ TEST_F(SoundSdlDeviceFaults, ADeviceGoneMidGameClosesWithOneLineAndSoundComesBac
   EXPECT_EQ(device->effect_playing(), "gew");
   if (music) {
     start_roll();
-    ASSERT_TRUE(roll_sounds());
+    ASSERT_TRUE(roll_sounds()) << kRollHeard;
   }
 
   ::testing::internal::CaptureStderr();
@@ -552,7 +561,7 @@ TEST_F(SoundSdlDeviceFaults, ADeviceGoneMidGameClosesWithOneLineAndSoundComesBac
   EXPECT_EQ(device->has_music(), music) << "the soundfont stays loaded";
   if (music) {
     start_roll();
-    EXPECT_TRUE(roll_sounds());
+    EXPECT_TRUE(roll_sounds()) << kRollHeard;
   }
   // A second loss is told again.
   ::testing::internal::CaptureStderr();
@@ -611,12 +620,12 @@ TEST_F(SoundSdlDeviceFaults, ASoundfontRemovedBetweenRollsLeavesTheRollPlayingFr
   device = open({font});
   ASSERT_TRUE(device->has_music());
   start_roll();
-  ASSERT_TRUE(roll_sounds());
+  ASSERT_TRUE(roll_sounds()) << kRollHeard;
   device->music_close();
 
   std::filesystem::remove(font);
   start_roll();
-  EXPECT_TRUE(roll_sounds());
+  EXPECT_TRUE(roll_sounds()) << kRollHeard;
   device->play_effect("bell", true);
   EXPECT_TRUE(device->music_playing());
   // Nor does a device lost and back meanwhile need the file again.
@@ -626,7 +635,7 @@ TEST_F(SoundSdlDeviceFaults, ASoundfontRemovedBetweenRollsLeavesTheRollPlayingFr
   clock_ms += kAudioRetryMs;
   start_roll();
   EXPECT_NE(device->audio_device(), 0u);
-  EXPECT_TRUE(roll_sounds());
+  EXPECT_TRUE(roll_sounds()) << kRollHeard;
 }
 
 TEST_F(SoundSdlDeviceFaults, AfterASilenceTheDeviceClosesAndTheNextEffectOpensItAndPlaysFromItsFirstSample) {
@@ -661,7 +670,7 @@ TEST_F(SoundSdlDeviceFaults, AfterASilenceTheDeviceClosesAndTheNextEffectOpensIt
                                         std::istreambuf_iterator<char>());
     return std::search(got.begin(), got.end(), gew.begin(), gew.end()) != got.end();
   };
-  EXPECT_TRUE(within(2000, played));
+  EXPECT_TRUE(within(2000, played)) << "the whole effect in the played stream within 2 s";
 }
 
 TEST_F(SoundSdlDeviceFaults, TheRollKeepsTheDeviceOpenAndItsFadingStrokesToo) {
@@ -672,17 +681,17 @@ TEST_F(SoundSdlDeviceFaults, TheRollKeepsTheDeviceOpenAndItsFadingStrokesToo) {
   start_roll();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   EXPECT_NE(device->audio_device(), 0u);
-  EXPECT_TRUE(roll_sounds());
+  EXPECT_TRUE(roll_sounds()) << kRollHeard;
   device->music_close();
   // The strokes fade for a second after the close; then the silence.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_NE(device->audio_device(), 0u);
-  EXPECT_TRUE(within(4000, [&] { return device->audio_device() == 0; }));
+  EXPECT_TRUE(within(4000, [&] { return device->audio_device() == 0; })) << "closed after the silence";
   EXPECT_EQ(opens, 1);
   // The next roll opens it again and sounds.
   start_roll();
   EXPECT_EQ(opens, 2);
-  EXPECT_TRUE(roll_sounds());
+  EXPECT_TRUE(roll_sounds()) << kRollHeard;
 }
 
 // --- the drum roll's soundfont -------------------------------------------------------------

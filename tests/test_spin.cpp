@@ -148,7 +148,7 @@ TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
 // spin and released off it never hears its release; the hold must end with the spin anyway.
 TEST_F(SpinTest, AStopButtonHeldUntilTheSpinEndsBrakesNothingInTheNextSpin) {
   d.pull();
-  d.run_until([&] { return m.stakebooked; });
+  d.run_until([&] { return m.stakebooked; }, "the stake to be booked", 5000);
   d.press(f.knopf1, Point{30, 30});
   d.settle();
   ASSERT_TRUE(m.stopheld[0]);
@@ -157,7 +157,7 @@ TEST_F(SpinTest, AStopButtonHeldUntilTheSpinEndsBrakesNothingInTheNextSpin) {
   d.release(f.hig, Point{5, 5});  // off the button
   d.settle();
   d.pull();
-  d.run_until([&] { return m.stakebooked; });
+  d.run_until([&] { return m.stakebooked; }, "the stake to be booked", 5000);
   d.press(f.knopf2, Point{30, 30});
   d.settle();
   EXPECT_FALSE(m.stopped(0));  // nobody touched reel 1 in this spin
@@ -258,13 +258,13 @@ TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
   const int delay2 = 8;
   const int delay3 = 3;
   d.pull();
-  d.run_until([&] { return m.stakebooked; });
+  d.run_until([&] { return m.stakebooked; }, "the stake to be booked", 5000);
   const std::uint64_t pull_end = d.loop.now_ms();
   const int armed = f.Timer4.interval();
   EXPECT_EQ(armed, 5000 + r);
   EXPECT_EQ(m.reeldelay[1], delay2);
   EXPECT_EQ(m.reeldelay[2], delay3);
-  d.run_until([&] { return m.stopmask == 7; });
+  d.run_until([&] { return m.stopmask == 7; }, "the automatic stop", 10000);
   EXPECT_EQ(d.loop.now_ms() - pull_end, static_cast<std::uint64_t>(armed));
   EXPECT_EQ(f.Timer4.interval(), 0);
   EXPECT_EQ(d.count("bump"), 1);  // reels still turn
@@ -384,19 +384,23 @@ TEST_F(SpinTest, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll)
     if (!wm) {
       // The pointer moves on with no motion reported.
       d.platform.warp_pointer(Point{start.x + felt.x + 30, start.y + felt.y + 20});
-      d.run_until([&] { return f.position() == Point{start.x + 30, start.y + 20}; });
+      d.run_until(
+          [&] {
+            return f.position() == Point{start.x + 30, start.y + 20};
+          },
+          "the machine to follow the pointer", 1000);
     } else {
       int looks = 0;
-      d.run_until([&] { return ++looks == 5; });
+      d.run_until([&] { return ++looks == 5; }, "five looks at the moving machine", 1000);
     }
     EXPECT_EQ(d.platform.waits.untimed, 0u) << wm;
     EXPECT_GT(d.platform.waits.timed, 0u) << wm;
     EXPECT_LE(d.platform.waits.shortest_ms, 10) << wm;
     d.platform.release(f.id(), felt);
-    d.run_until([&] { return !f.moving(); });
+    d.run_until([&] { return !f.moving(); }, "the move to end with the release", 1000);
     d.platform.waits = {};
     int looks = 0;
-    d.run_until([&] { return ++looks == 5; });
+    d.run_until([&] { return ++looks == 5; }, "five looks at the machine at rest again", 1000);
     EXPECT_EQ(d.platform.waits.timed, 0u) << wm;
   }
 }
@@ -463,7 +467,7 @@ TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {
 TEST_F(SpinTest, StakeIsBookedWhateverTheBalance) {
   m.balance = 1000;
   d.pull();
-  d.run_until([&] { return m.stakebooked; });
+  d.run_until([&] { return m.stakebooked; }, "the stake to be booked", 5000);
   EXPECT_EQ(m.balance, -1500);
 }
 

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clock_bounds.h"
 #include "core/game.h"
 
 namespace trombix::fake {
@@ -65,13 +67,27 @@ class FakeView : public MachineView {
 
   bool stands(GameTimer t) { return timers[t].interval <= 0 || !timers[t].enabled; }
 
-  // Runs the virtual clock for ms milliseconds, firing every timer that comes due.
-  void run(int ms) {
+  // The clock's waits are bounded, the rules' waits nested in them included: a clock that
+  // would run past a bound throws test::WaitTooLong, naming the wait and its line. A whole
+  // spin of the rules, from the pull to the list opened after a win, takes some 20 s at the
+  // most; kBoundMs is three times that.
+  static constexpr int kBoundMs = 60000;
+  using Where = std::source_location;
+
+  // Runs the virtual clock for ms milliseconds, firing every timer that comes due; a wait of
+  // the rules begun in them may go on for up to kBoundMs after them.
+  void run(int ms, Where where = Where::current()) {
+    const auto bound =
+        bounds_.add(std::to_string(ms) + " ms of the rules' clock to pass, with the waits begun in them",
+                    now * 1000, static_cast<std::uint64_t>(ms) + kBoundMs, where);
     const std::uint64_t end = now + ms;
     while (now < end) step();
   }
-  // Runs until cond holds, for at most limit_ms; returns whether it holds.
-  bool run_until(const std::function<bool()>& cond, int limit_ms = 60000) {
+  // Runs until cond holds, for at most limit_ms steps of the clock; returns whether it holds.
+  // The rules' waits inside those steps end within kBoundMs after them.
+  bool run_until(const std::function<bool()>& cond, int limit_ms = 60000, Where where = Where::current()) {
+    const auto bound = bounds_.add("the condition of a wait, with the waits of the rules inside it",
+                                   now * 1000, static_cast<std::uint64_t>(limit_ms) + kBoundMs, where);
     for (int i = 0; i < limit_ms && !cond(); ++i) step();
     return cond();
   }
@@ -85,6 +101,8 @@ class FakeView : public MachineView {
   void pump() override { fire(); }
   void sleep(int ms) override { run(ms); }
   void wait_until_ms(std::uint64_t tick) override {
+    const auto bound = bounds_.add("the tick counter to read " + std::to_string(tick), now * 1000,
+                                   tick > now ? tick - now : 0, Where::current());
     while (now < tick) step();
   }
   void settimer(GameTimer t, int ms) override {
@@ -144,12 +162,15 @@ class FakeView : public MachineView {
     stars.push_back(slot);
     starticks_ = 0;
     settimer(GameTimer::effect, 16);
+    // Its 32 ticks take 512 ms.
+    const auto bound = bounds_.add("a star to grow", now * 1000, 2000, Where::current());
     while (!stands(GameTimer::effect)) step();
   }
   void openlist() override { ++lists; }
 
  private:
   void step() {
+    bounds_.check((now + 1) * 1000);
     ++now;
     fire();
   }
@@ -180,6 +201,7 @@ class FakeView : public MachineView {
   }
   EffectTick effect_ = EffectTick::growstar;
   int starticks_ = 0;
+  test::ClockBounds bounds_;
 };
 
 }  // namespace trombix::fake

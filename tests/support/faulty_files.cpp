@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+
+#include "clock_bounds.h"
+#include "real_time_bound.h"
 
 namespace trombix::test {
 
@@ -84,6 +88,7 @@ bool FaultyFiles::writable_folder(const std::string& path) {
 std::unique_ptr<FileLock> FaultyFiles::try_lock(const std::string& path, Links links,
                                                 std::error_code& error) {
   ++lock_tries_;
+  if (!std::exchange(paused_last_, false)) lock_wait_ms_ = 0;
   if (in_unwritable_shared(path) && !real_.exists(path)) {
     error = refused(std::errc::permission_denied);
     return nullptr;
@@ -93,7 +98,21 @@ std::unique_ptr<FileLock> FaultyFiles::try_lock(const std::string& path, Links l
 
 void FaultyFiles::pause(int ms) {
   paused_ms_ += ms;
+  lock_wait_ms_ += ms;
+  paused_last_ = true;
+  if (lock_wait_ms_ > kLongestLockWaitMs) {
+    throw WaitTooLong("gave up waiting for a lock after pauses of " + std::to_string(lock_wait_ms_) +
+                      " ms between its tries");
+  }
   if (on_pause) on_pause();
+}
+
+std::optional<std::string> FaultyFiles::run(const std::string& program, const std::vector<std::string>& args,
+                                            std::string_view input, std::size_t limit) {
+  std::string what = program;
+  for (const std::string& arg : args) what += " " + arg;
+  const RealTimeBound bound(what + " to answer", kLongestRun);
+  return real_.run(program, args, input, limit);
 }
 
 std::optional<std::string> FaultyFiles::env(const char* name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,15 +61,19 @@ class FaultyFiles : public FileSystem {
   std::unique_ptr<FileLock> try_lock(const std::string& path, Links links, std::error_code& error) override;
   int lock_tries() const { return lock_tries_; }
   // Waits no time at all: it adds the time to paused_ms() and then runs on_pause, with which a
-  // test lets the world change during a wait (another player gives up a lock).
+  // test lets the world change during a wait (another player gives up a lock). Pauses that
+  // add up to more than kLongestLockWaitMs between tries of one wait for a lock throw
+  // WaitTooLong: the game gives up on a lock after about a second.
   void pause(int ms) override;
+  static constexpr int kLongestLockWaitMs = 10000;
   int paused_ms() const { return paused_ms_; }
   std::function<void()> on_pause;
   std::optional<std::string> env(const char* name) override;
+  // Runs the program for real, under a bound in real time: a program that never ends would
+  // keep the test waiting for its answer.
   std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
-                                 std::string_view input, std::size_t limit) override {
-    return real_.run(program, args, input, limit);
-  }
+                                 std::string_view input, std::size_t limit) override;
+  static constexpr std::chrono::milliseconds kLongestRun{10000};
 
  private:
   bool in_unwritable_shared(const std::string& path) const;
@@ -84,6 +89,9 @@ class FaultyFiles : public FileSystem {
   int writes_ = 0;
   int lock_tries_ = 0;
   int paused_ms_ = 0;
+  // The pauses of the wait for a lock under way, which a try that follows no pause begins.
+  int lock_wait_ms_ = 0;
+  bool paused_last_ = false;
 };
 
 }  // namespace trombix::test

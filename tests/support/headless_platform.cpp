@@ -70,8 +70,13 @@ std::optional<std::string> HeadlessPlatform::runtime_folder() {
 
 void HeadlessPlatform::set_now(std::uint64_t t_us) {
   if ((t_us - start_us_) / 1000u > clock_limit_) {
-    throw std::runtime_error("virtual clock ran past its limit: a wait never ended");
+    const std::string waiting = bounds_.waiting_for();
+    throw std::runtime_error((waiting.empty() ? std::string() : waiting + ": ") +
+                             "virtual clock ran past its limit of " + std::to_string(clock_limit_) +
+                             " ms: a wait never ended");
   }
+  bounds_.check(t_us);
+  if (t_us != now_us_) polls_at_instant_ = 0;
   now_us_ = t_us;
 }
 
@@ -99,6 +104,13 @@ bool HeadlessPlatform::wm_takes(Event& event) {
 }
 
 bool HeadlessPlatform::poll_event(Event& event) {
+  // Every pump polls; a loop that pumps on while the clock stands never ends.
+  if (++polls_at_instant_ > kPumpsAtOneInstant) {
+    polls_at_instant_ = 0;
+    const std::string waiting = bounds_.waiting_for();
+    throw WaitTooLong((waiting.empty() ? std::string("a wait") : waiting) +
+                      ": the virtual clock stood still for " + std::to_string(kPumpsAtOneInstant) + " pumps");
+  }
   while (true) {
     if (queue_.empty() || queue_.front().at_us > now_us_) return false;
     event = queue_.front().event;

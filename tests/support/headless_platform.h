@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "clock_bounds.h"
 #include "platform/platform.h"
 
 namespace trombix::test {
@@ -210,8 +212,21 @@ class HeadlessPlatform : public Platform {
   WindowId focused_window() const { return focused_; }
   // The windows in creation order.
   std::vector<HeadlessWindow*> windows() const;
-  // Guards tests against a wait that can never end: the clock may run this far at most.
+  // Guards tests against a wait that can never end: the clock may run this far at most from
+  // the platform's start. Ten virtual minutes unless set: no test but the soak, which sets its
+  // own, runs its clock for more than 40 s, and ten minutes of a wait that creeps on in steps
+  // of a millisecond pass in well under a second.
   void set_clock_limit_ms(std::uint64_t limit) { clock_limit_ = limit; }
+  // Bounds the clock for a wait of the test while the guard lives: a wait that would run it
+  // more than bound_ms past now throws WaitTooLong, naming what and where. Bounds nest.
+  ClockBounds::Guard bound(std::string what, std::uint64_t bound_ms,
+                           std::source_location where = std::source_location::current()) {
+    return bounds_.add(std::move(what), now_us_, bound_ms, where);
+  }
+  // A wait that wakes at once and never ends leaves the clock standing while the loop pumps on:
+  // this many pumps at one instant throw WaitTooLong too. No test pumps nearly as often
+  // without time passing.
+  static constexpr std::uint64_t kPumpsAtOneInstant = 1000000;
 
  private:
   friend class HeadlessWindow;
@@ -229,7 +244,9 @@ class HeadlessPlatform : public Platform {
   std::uint64_t now_us_;
   std::uint64_t start_us_;
 
-  std::uint64_t clock_limit_ = 24ull * 3600 * 1000;
+  std::uint64_t clock_limit_ = 10ull * 60 * 1000;
+  ClockBounds bounds_;
+  std::uint64_t polls_at_instant_ = 0;
   std::deque<Queued> queue_;
   std::map<WindowId, HeadlessWindow*> windows_;
   WindowId next_id_ = 1;

@@ -65,26 +65,48 @@ Point MachineDriver::shaft() const {
   return Point{knob().x, 120};
 }
 
-void MachineDriver::pull(MouseButton button) {
+void MachineDriver::settle(Where where) {
+  const auto bound =
+      platform.bound("the queued input to be handled, with the waits it set going", kBoundMs, where);
+  loop.pump();
+}
+
+void MachineDriver::run(int ms, Where where) {
+  const auto bound = platform.bound(std::to_string(ms) + " ms of play to pass, with the waits begun in them",
+                                    static_cast<std::uint64_t>(std::max(ms, 0)) + kBoundMs, where);
+  loop.wait_for(ms);
+}
+
+void MachineDriver::run_until(const std::function<bool()>& cond, std::string_view what, int bound_ms,
+                              Where where) {
+  const auto bound =
+      platform.bound(std::string(what), static_cast<std::uint64_t>(std::max(bound_ms, 0)), where);
+  loop.wait_until(cond);
+}
+
+void MachineDriver::pull(MouseButton button, Where where) {
+  const auto bound = platform.bound("the pull of the lever to be handled", kBoundMs, where);
   move(form->hebel, knob());
-  settle();
-  settle();  // the move's refresh of the pointer shape
+  settle(where);
+  settle(where);  // the move's refresh of the pointer shape
   press(form->hebel, knob(), button);
   release(form->hebel, knob(), button);
-  settle();
+  settle(where);
 }
 
-void MachineDriver::finish_spin() {
-  run_until([this] { return m().spindone && m().leverready && form->alle(); });
+void MachineDriver::finish_spin(Where where) {
+  run_until([this] { return m().spindone && m().leverready && form->alle(); },
+            "the spin to be evaluated and the lever ready again", kBoundMs, where);
 }
 
-void MachineDriver::spin_and_stop() {
-  pull();
-  run_until([this] { return m().stakebooked; });
+void MachineDriver::spin_and_stop(Where where) {
+  const auto bound = platform.bound("a pull and a stop of every reel", kBoundMs, where);
+  pull(MouseButton::Left, where);
+  run_until([this] { return m().stakebooked; }, "the stake to be booked", kBoundMs, where);
   for (int k = 0; k < kReels; ++k) {
     press(form->knopf(k), Point{30, 30});
     release(form->knopf(k), Point{30, 30});
-    settle();
+    settle(where);
   }
 }
 

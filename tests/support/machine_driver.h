@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "faulty_files.h"
@@ -40,21 +42,33 @@ class MachineDriver {
   void press(const Window& w, Point client, MouseButton button = MouseButton::Left);
   void release(const Window& w, Point client, MouseButton button = MouseButton::Left);
   void move(const Window& w, Point client);
+  // Every call below that runs the clock has a bound on it, the game's own waits inside it
+  // included (its effects wait inside handlers): past it the call throws WaitTooLong, saying
+  // what it waited for and the test's line. Nothing the game does on its own takes longer
+  // than a spin from the pull to the high-score list after a win: 20 s of virtual time at
+  // the most, measured over many pulls with the latest automatic stop, three equal fruits,
+  // a matching bet on every field and the win sequence. kBoundMs is three times that.
+  static constexpr int kBoundMs = 60000;
+  using Where = std::source_location;
+
   // Delivers what is queued (one pump).
-  void settle() { loop.pump(); }
-  // Runs the virtual clock for ms milliseconds, serving everything that comes due.
-  void run(int ms) { loop.wait_for(ms); }
-  void run_until(const std::function<bool()>& cond) { loop.wait_until(cond); }
+  void settle(Where where = Where::current());
+  // Runs the virtual clock for ms milliseconds, serving everything that comes due; a wait of
+  // the game that began in them may go on for up to kBoundMs after them.
+  void run(int ms, Where where = Where::current());
+  // Runs until cond holds, which is what, in words; for at most bound_ms.
+  void run_until(const std::function<bool()>& cond, std::string_view what, int bound_ms = kBoundMs,
+                 Where where = Where::current());
 
   // A point of the lever picture on its red knob, and one on the shaft below it.
   Point knob() const;
   Point shaft() const;
   // Moves over the knob and pulls the lever with a press and release there.
-  void pull(MouseButton button = MouseButton::Left);
+  void pull(MouseButton button = MouseButton::Left, Where where = Where::current());
   // Runs until the spin has been completed (evaluated) and the lever is ready again.
-  void finish_spin();
+  void finish_spin(Where where = Where::current());
   // Pull and stop every reel by its own button at once.
-  void spin_and_stop();
+  void spin_and_stop(Where where = Where::current());
 
   // Every reel shows this symbol wherever it stops.
   void rig(symbol r1, symbol r2, symbol r3);
