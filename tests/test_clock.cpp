@@ -111,7 +111,7 @@ TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
   d.run(1000);
   EXPECT_EQ(shown(), "01:00:00");
   EXPECT_TRUE(m.gameover);
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.nochmal.visible());
   EXPECT_TRUE(f.Image5.visible());
   EXPECT_TRUE(f.verloren.visible());
   EXPECT_FALSE(f.hebel.visible());
@@ -145,9 +145,9 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
   EXPECT_TRUE(m.gameover);
   EXPECT_EQ(m.stopmask, 7);
   EXPECT_FALSE(f.alle());
-  EXPECT_FALSE(f.nochmal.Visible());  // the spin is still running
+  EXPECT_FALSE(f.nochmal.visible());  // the spin is still running
   d.run_until([&] { return f.alle(); }, "every reel to rest after the hour", 20000);
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.nochmal.visible());
   EXPECT_EQ(m.balance, 497500);
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_EQ(d.count("stern"), 0);
@@ -165,7 +165,7 @@ TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
   EXPECT_FALSE(f.stn.visible());
   EXPECT_EQ(m.balance, 497500);  // nothing more was booked
   EXPECT_EQ(d.count("jo"), 0);
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.nochmal.visible());
 }
 
 TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore) {
@@ -179,7 +179,7 @@ TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore)
   EXPECT_EQ(m.balance, 497500 + 10000);  // the running roll's amount stays booked
   EXPECT_EQ(d.count("jo"), 1);           // the side bet is not evaluated
   EXPECT_TRUE(f.Timer6.standing());
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.nochmal.visible());
 }
 
 // The booking that reaches the goal wins the game: a clock tick that finds the hour gone while
@@ -226,7 +226,7 @@ TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   EXPECT_EQ(m.balance, 500000);
   EXPECT_EQ(shown(), "00:00:00");
   EXPECT_TRUE(f.hebel.visible());
-  EXPECT_FALSE(f.nochmal.Visible());
+  EXPECT_FALSE(f.nochmal.visible());
   EXPECT_EQ(d.effects().back(), "start");
   d.run(3000);
   EXPECT_EQ(shown(), "00:00:00");  // stands until the next pull

@@ -212,11 +212,11 @@ TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   Bitmap grey(160, 480);
   greycopy(f.pb1.picture(), grey);
   EXPECT_EQ(f.pb2.picture(), grey);
-  EXPECT_FALSE(f.noben.Enabled());
+  EXPECT_FALSE(f.noben.enabled());
   d.finish_spin();
   EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
   EXPECT_FALSE(f.pb2.visible());
-  EXPECT_TRUE(f.noben.Enabled());
+  EXPECT_TRUE(f.noben.enabled());
 }
 
 TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {

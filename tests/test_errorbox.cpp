@@ -76,7 +76,7 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
       d.press(f.liste, Point{20, 20});
       d.release(f.liste, Point{20, 20});
       d.settle();
-      ASSERT_TRUE(list.loesch.Visible());
+      ASSERT_TRUE(list.loesch.visible());
       button = &list.loesch;
     }
     d.files.refuse_writes(true);

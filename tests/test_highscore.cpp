@@ -88,25 +88,25 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   EXPECT_TRUE(list.Edit1.focused());
   EXPECT_EQ(d.platform.focused_window(), list.id());  // the keyboard goes to the list window
   EXPECT_EQ(list.Edit1.top(), list.entrylabels[0].top());
-  EXPECT_FALSE(list.ok.Enabled());
-  EXPECT_FALSE(f.aus.Enabled());  // the machine cannot be closed meanwhile
+  EXPECT_FALSE(list.ok.enabled());
+  EXPECT_FALSE(f.aus.enabled());  // the machine cannot be closed meanwhile
   // Blanks alone are no name: Enter only clicks.
   type("  ");
-  EXPECT_FALSE(list.ok.Enabled());
+  EXPECT_FALSE(list.ok.enabled());
   key(Key::Return);
   EXPECT_TRUE(list.visible());
   EXPECT_EQ(d.effects().back(), "klk wait");
   list.Edit1.set_text("");
   type("bert b.");  // the first letter in an empty box becomes a capital
   EXPECT_EQ(list.Edit1.text(), "Bert b.");
-  EXPECT_TRUE(list.ok.Enabled());
+  EXPECT_TRUE(list.ok.enabled());
   key(Key::Return);
   EXPECT_FALSE(list.visible());
   EXPECT_EQ(row(0), time + " Bert b.");
   EXPECT_EQ(list.settings().lesen().liste[0], time + " Bert b.");
   // The machine: the restart is offered and the new entry's badge blinks.
-  EXPECT_TRUE(f.nochmal.Visible());
-  EXPECT_TRUE(f.aus.Enabled());
+  EXPECT_TRUE(f.nochmal.visible());
+  EXPECT_TRUE(f.aus.enabled());
   d.run(222 * 10);
   EXPECT_TRUE(f.hlp.visible());
   EXPECT_EQ(f.blinkcount, 0);
@@ -144,10 +144,10 @@ TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimaryS
   EXPECT_EQ(list.Edit1.text(), "Anneliese Mustermann-S");
   with(Key::Home, KeyModifiers{.shift = true});
   ctrl(U'x');
-  EXPECT_FALSE(list.ok.Enabled()) << "the box is empty after the cut";
+  EXPECT_FALSE(list.ok.enabled()) << "the box is empty after the cut";
   ctrl(U'v');
   EXPECT_EQ(list.Edit1.text(), "Anneliese Mustermann-S");
-  EXPECT_TRUE(list.ok.Enabled());
+  EXPECT_TRUE(list.ok.enabled());
   key(Key::Return);
   EXPECT_FALSE(list.visible());
   EXPECT_EQ(list.settings().lesen().liste[0], f.Label2.text() + " Anneliese Mustermann-S");
@@ -194,7 +194,7 @@ TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
   ASSERT_TRUE(list.Label1.visible());
   EXPECT_EQ(list.Label1.text(), f.Label2.text());
   EXPECT_EQ(list.Label1.left(), (list.client_size().width - list.Label1.width()) / 2);
-  EXPECT_TRUE(list.ok.Enabled());
+  EXPECT_TRUE(list.ok.enabled());
   const int writes = d.files.writes();
   click(list.ok);
   EXPECT_FALSE(list.visible());
@@ -217,13 +217,13 @@ TEST_F(HighScoreTest, ViewModeOffersTheClearButtonOnlyForAFullList) {
     click(f.liste);
     ASSERT_TRUE(list.visible());
     EXPECT_TRUE(list.viewmode);
-    EXPECT_EQ(list.loesch.Visible(), c.clear);
+    EXPECT_EQ(list.loesch.visible(), c.clear);
     EXPECT_EQ(list.ok.top(), c.ok_top);
     if (c.clear) {
       EXPECT_EQ(list.loesch.top(), h - 106);
       click(list.loesch);  // clears and stores at once; the window stays
       EXPECT_TRUE(list.visible());
-      EXPECT_FALSE(list.loesch.Visible());
+      EXPECT_FALSE(list.loesch.visible());
       EXPECT_EQ(list.ok.top(), h - 41 - 34);
       EXPECT_EQ(list.settings().lesen().liste[9], "00:00:00 ZEM-Software");
     }
@@ -351,8 +351,8 @@ TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {
   click(list.ok);
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_TRUE(f.pb2.visible());
-  EXPECT_FALSE(f.noben.Enabled());
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_FALSE(f.noben.enabled());
+  EXPECT_TRUE(f.nochmal.visible());
 }
 
 TEST_F(HighScoreTest, TheSoundSwitchStoresOnlyTheSoundSetting) {
@@ -385,8 +385,8 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   d.settle();
   ASSERT_TRUE(list.visible());
   EXPECT_TRUE(list.viewmode);
-  EXPECT_FALSE(f.aus.Enabled());
-  EXPECT_FALSE(f.liste.Enabled());
+  EXPECT_FALSE(f.aus.enabled());
+  EXPECT_FALSE(f.liste.enabled());
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_TRUE(f.pb2.visible());
   // Its place: 4 px left of the palette, its bottom 8 px above the machine's.
@@ -397,11 +397,11 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   d.release(list.ok, Point{30, 20});
   d.settle();
   EXPECT_FALSE(list.visible());
-  EXPECT_TRUE(f.aus.Enabled());
-  EXPECT_TRUE(f.liste.Enabled());
+  EXPECT_TRUE(f.aus.enabled());
+  EXPECT_TRUE(f.liste.enabled());
   EXPECT_TRUE(f.hebel.visible());
   EXPECT_FALSE(f.pb2.visible());
-  EXPECT_TRUE(f.noben.Enabled());
+  EXPECT_TRUE(f.noben.enabled());
   EXPECT_TRUE(f.Timer5.interval() == 1000);  // the clock ran on while the list was shown
 }
 
@@ -415,12 +415,12 @@ TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
   d.finish_spin();
   d.run(3000);
   ASSERT_TRUE(list.visible());
-  EXPECT_FALSE(f.nochmal.Visible());
+  EXPECT_FALSE(f.nochmal.visible());
   d.press(list.aus, Point{20, 20});
   d.release(list.aus, Point{20, 20});
   d.settle();
   EXPECT_FALSE(list.visible());
-  EXPECT_TRUE(f.nochmal.Visible());
+  EXPECT_TRUE(f.nochmal.visible());
   EXPECT_TRUE(f.hlp.visible());
   EXPECT_FALSE(f.hebel.visible());  // the goal banner is gone: no lever until the restart
   d.press(f.nochmal, Point{60, 20});

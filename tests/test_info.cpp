@@ -21,7 +21,7 @@ TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick)
   EXPECT_EQ(info.position(), (Point{f.position().x + 8, f.position().y + 8}));
   EXPECT_EQ(d.effects().back(), "butt");  // the press of the info button
   // Nothing on the machine is disabled meanwhile.
-  EXPECT_TRUE(f.aus.Enabled());
+  EXPECT_TRUE(f.aus.enabled());
   EXPECT_TRUE(f.hebel.visible());
   // The close button plays its click to the end, then the page goes.
   d.press(info.aus, Point{20, 20});

@@ -117,7 +117,7 @@ TEST(Payouts, GoalByACombinationLeavesTheSideBetsAndTheFaceOut) {
   EXPECT_TRUE(d.f().gewonnen.visible());
   EXPECT_TRUE(d.f().winner.visible());
   EXPECT_FALSE(d.f().hebel.visible());
-  EXPECT_FALSE(d.f().liste.Enabled());
+  EXPECT_FALSE(d.f().liste.enabled());
   EXPECT_TRUE(d.f().pb2.visible());
 }
 

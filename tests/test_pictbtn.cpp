@@ -64,13 +64,13 @@ class PictBtnTest : public ::testing::Test {
   // Writes the button's events into the log, with the button name when given.
   void watch(TPictBtn& b, const std::string& name = "") {
     const std::string pre = name.empty() ? "" : name + " ";
-    b.OnMouseDown = [this, pre](MouseButton m, ShiftState, int, int) {
+    b.on_mouse_down = [this, pre](MouseButton m, ShiftState, int, int) {
       log.push_back(pre + (m == MouseButton::Right ? "down right" : "down"));
     };
-    b.OnMouseUp = [this, pre](MouseButton m, ShiftState, int, int) {
+    b.on_mouse_up = [this, pre](MouseButton m, ShiftState, int, int) {
       log.push_back(pre + (m == MouseButton::Right ? "up right" : "up"));
     };
-    b.OnClick = [this, pre] { log.push_back(pre + "click"); };
+    b.on_click = [this, pre] { log.push_back(pre + "click"); };
   }
   std::vector<std::string> take() { return std::exchange(log, {}); }
 
@@ -206,13 +206,13 @@ TEST_F(PictBtnTest, ButtonAppearingUnderAStillPointerTakesTheClick) {
     if (c.hidden)
       b.hide();
     else
-      b.SetEnabled(false);
+      b.set_enabled(false);
     platform.move(id(), centre(b));
     loop.pump();
     if (c.hidden)
       b.show();
     else
-      b.SetEnabled(true);
+      b.set_enabled(true);
     platform.press(id(), centre(b));
     platform.release(id(), centre(b));
     loop.pump();
@@ -258,7 +258,7 @@ TEST_F(PictBtnTest, PressesThatAreNotAcceptedReportNothing) {
       b.SetPictUp(up);
       b.SetPictDown(strip(40, 20, {kDown[0]}));
     }
-    b.SetEnabled(c.enabled);
+    b.set_enabled(c.enabled);
     watch(b);
     const Point p = at(b, c.press.x, c.press.y);
     platform.move(id(), p);
@@ -305,14 +305,14 @@ TEST_F(PictBtnTest, FrameFollowsPictTypeEnabledAndPointer) {
     b.SetDown(true);
     EXPECT_EQ(shown(b), kDown[c.over]) << "down, over";
     b.SetDown(false);
-    b.SetEnabled(false);
+    b.set_enabled(false);
     EXPECT_EQ(shown(b), kUp[c.disabled_over]) << "disabled, over";
     platform.move(id(), away);
     loop.pump();
-    b.SetEnabled(true);
-    b.SetEnabled(false);
+    b.set_enabled(true);
+    b.set_enabled(false);
     EXPECT_EQ(shown(b), kUp[c.disabled]) << "disabled";
-    b.SetEnabled(true);
+    b.set_enabled(true);
     EXPECT_EQ(shown(b), kUp[c.outside]) << "enabled again";
     platform.move(id(), centre(b));
     platform.move(id(), away);  // leaving restores the normal frame
@@ -334,7 +334,7 @@ TEST_F(PictBtnTest, SeeThroughColourCountsAsOutsideForThePointer) {
   b.SetPictType(pbOver);
   b.SetPictUp(up);
   std::vector<Point> moves;
-  b.OnMouseMove = [&](ShiftState, int x, int y) { moves.push_back(Point{x, y}); };
+  b.on_mouse_move = [&](ShiftState, int x, int y) { moves.push_back(Point{x, y}); };
   struct Case {
     Point to;  // button coordinates
     int frame;
@@ -376,7 +376,7 @@ TEST_F(PictBtnTest, StripWidthsThatDoNotDivideEvenly) {
     EXPECT_EQ(b.width(), c.width);
     EXPECT_EQ(b.height(), 12);
     const int disabled = c.type == pbAll ? 2 : c.type == pbNotEnabled ? 1 : 0;
-    b.SetEnabled(false);
+    b.set_enabled(false);
     for (int x : {0, c.width - 1}) EXPECT_EQ(screen(at(b, x, 6)), kUp[disabled]) << x;
     EXPECT_EQ(screen(at(b, c.width, 6)), kBack);  // the button ends there
     b.hide();
@@ -515,7 +515,7 @@ TEST_F(PictBtnTest, CaptionMovesWithThePressAndGreysWhenDisabled) {
   b.SetCaptionMove(false);
   b.invalidate();
   EXPECT_EQ(screen(ink), font.color);
-  b.SetEnabled(false);
+  b.set_enabled(false);
   EXPECT_EQ(screen(ink), rgb(128, 128, 128));
   b.SetDisabledFont(rgb(0, 0, 255));
   EXPECT_EQ(screen(ink), rgb(0, 0, 255));
@@ -564,7 +564,7 @@ TEST_F(PictBtnTest, AcceleratorClicksWithoutPressing) {
     b.SetFont(caption_font());
     b.SetShowAccelChar(c.accel);
     b.SetCaption(c.caption);
-    b.SetEnabled(c.enabled);
+    b.set_enabled(c.enabled);
     watch(b);
     window.set_focus(nullptr);
     Event e;
@@ -591,7 +591,7 @@ TEST_F(PictBtnTest, AcceleratorSwallowsAFailingHandler) {
   TPictBtn b(window.client());
   b.SetCaption("&Ende");
   int calls = 0;
-  b.OnClick = [&] {
+  b.on_click = [&] {
     ++calls;
     throw std::runtime_error("refused");
   };
@@ -723,7 +723,7 @@ TEST_F(PictBtnTest, SoundSwitchStartsDownAndItsFirstClickRaisesIt) {
       lsp.SetAllowUp(true);
       lsp.SetSnap(true);
       lsp.SetDown(true);
-      lsp.OnMouseUp = [&](MouseButton, ShiftState, int, int) { ups.push_back(lsp.Down() ? "on" : "off"); };
+      lsp.on_mouse_up = [&](MouseButton, ShiftState, int, int) { ups.push_back(lsp.Down() ? "on" : "off"); };
     }
     EXPECT_EQ(lsp.width(), 42);
     EXPECT_EQ(lsp.height(), 41);
@@ -781,8 +781,8 @@ TEST_F(PictBtnTest, GoingDownAndUpIsShownBeforeTheHandlersRun) {
   loop.pump();
   std::vector<Color> seen;
   auto look = [&] { seen.push_back(platform.window(id())->screen().pixel(b.left() + 20, b.top() + 10)); };
-  b.OnMouseDown = [&](MouseButton, ShiftState, int, int) { look(); };
-  b.OnClick = look;
+  b.on_mouse_down = [&](MouseButton, ShiftState, int, int) { look(); };
+  b.on_click = look;
   click(centre(b));
   EXPECT_EQ(seen, (std::vector<Color>{kDown[0], kUp[0]}));
 }

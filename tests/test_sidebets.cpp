@@ -194,8 +194,8 @@ TEST_F(SideBetsTest, FruitReleasedFarAwayGlidesBackExactlyOntoItsCell) {
 TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   for (int i = 0; i < 5; ++i) click(f.noben);
   EXPECT_EQ(m.paletteoffset, 5);
-  EXPECT_FALSE(f.noben.Enabled());
-  EXPECT_TRUE(f.nunten.Enabled());
+  EXPECT_FALSE(f.noben.enabled());
+  EXPECT_TRUE(f.nunten.enabled());
   EXPECT_EQ(d.count("butt"), 5);
   Bitmap cell = load_picture("o9");
   higru(cell);
@@ -211,7 +211,7 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   EXPECT_EQ(m.paletteoffset, 5);
   for (int i = 0; i < 5; ++i) click(f.nunten);
   EXPECT_EQ(m.paletteoffset, 0);
-  EXPECT_FALSE(f.nunten.Enabled());
+  EXPECT_FALSE(f.nunten.enabled());
 }
 
 TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {

@@ -415,7 +415,7 @@ class Soak {
     }
     was_turning_ = turning;
     if (turning && d.loop.now_ms() - pulled_at_ > 20000) return fail("a spin still turns after 20 s");
-    if (!d.form2->visible() && !f.aus.Enabled()) return fail("the list left the machine taken over");
+    if (!d.form2->visible() && !f.aus.enabled()) return fail("the list left the machine taken over");
     if (turning || !m.spindone || pulls_total == spins_total) return {};
     // A spin has come to rest and been evaluated.
     if (evaluated_) return fail("a spin was completed twice");

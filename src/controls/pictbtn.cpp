@@ -52,12 +52,12 @@ void TPictBtn::apply(const Props& p) {
   if (p.PictDown) SetPictDown(*p.PictDown);
   if (p.PictUp) SetPictUp(*p.PictUp);
   if (p.Group) SetGroup(*p.Group);
-  if (p.OnMouseMove) OnMouseMove = p.OnMouseMove;
-  if (p.OnMouseDown) OnMouseDown = p.OnMouseDown;
-  if (p.OnMouseUp) OnMouseUp = p.OnMouseUp;
-  if (p.OnClick) OnClick = p.OnClick;
-  if (p.Visible) SetVisible(*p.Visible);
-  if (p.Enabled) SetEnabled(*p.Enabled);
+  if (p.OnMouseMove) on_mouse_move = p.OnMouseMove;
+  if (p.OnMouseDown) on_mouse_down = p.OnMouseDown;
+  if (p.OnMouseUp) on_mouse_up = p.OnMouseUp;
+  if (p.OnClick) on_click = p.OnClick;
+  if (p.Visible) set_visible(*p.Visible);
+  if (p.Enabled) set_enabled(*p.Enabled);
   if (p.Caption) SetCaption(*p.Caption);
   if (p.Color) SetColor(*p.Color);
   if (p.Font) SetFont(*p.Font);
@@ -351,14 +351,14 @@ void TPictBtn::mouse_down(MouseButton button, ShiftState shift, Point local) {
   if (!accepted) return;
   SetDown(true);  // through the setter, so the rest of a group goes up
   invalidate();
-  if (OnMouseDown) OnMouseDown(button, shift, local.x, local.y);
+  if (on_mouse_down) on_mouse_down(button, shift, local.x, local.y);
 }
 
 void TPictBtn::mouse_move(ShiftState shift, Point local) {
   if (!enabled()) return;
   const bool in = inside_at(local.x, local.y);
   if (in != pointer_inside_) setinside(in);
-  if (pointer_inside_ && OnMouseMove) OnMouseMove(shift, local.x, local.y);
+  if (pointer_inside_ && on_mouse_move) on_mouse_move(shift, local.x, local.y);
 }
 
 void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
@@ -379,7 +379,7 @@ void TPictBtn::mouse_up(MouseButton button, ShiftState shift, Point local) {
   invalidate();
   click_pending_ = pointer_inside_;
   Click();
-  if (OnMouseUp) OnMouseUp(button, shift, local.x, local.y);
+  if (on_mouse_up) on_mouse_up(button, shift, local.x, local.y);
 }
 
 void TPictBtn::mouse_leave() {
@@ -392,7 +392,7 @@ void TPictBtn::mouse_leave() {
 
 void TPictBtn::Click() {
   // Cleared first: a handler that pumps events must not see a click still pending.
-  if (std::exchange(click_pending_, false) && OnClick) OnClick();
+  if (std::exchange(click_pending_, false) && on_click) on_click();
 }
 
 bool TPictBtn::dialog_char(char32_t ch) {

@@ -26,10 +26,12 @@ enum TPicts { pbOne, pbOver, pbNotEnabled, pbAll };
 // With Transparency the colour of the strip's top-left pixel is see-through and does not take
 // the pointer.
 //
-// Presses, releases and clicks are reported only when the button accepts them: a disabled
-// button reports nothing, so a window's press sound never plays for it.
+// Presses, releases and clicks are reported through the element's handlers (on_mouse_down,
+// on_mouse_up, on_mouse_move, on_click) only when the button accepts them: a disabled button
+// reports nothing, so a window's press sound never plays for it.
 //
-// Properties are getters named like the property and setters with a Set prefix.
+// The button's own properties are getters named like the property and setters with a Set
+// prefix; visibility and enabling are the element's (visible(), set_enabled()).
 class TPictBtn : public Element {
  public:
   using ButtonHandler = Element::ButtonHandler;
@@ -101,11 +103,6 @@ class TPictBtn : public Element {
   std::uint8_t Group() const { return group_; }
   void SetGroup(std::uint8_t value);
 
-  // The toolkit's own properties, under the same style of names.
-  bool Visible() const { return visible(); }
-  void SetVisible(bool value) { set_visible(value); }
-  bool Enabled() const { return enabled(); }
-  void SetEnabled(bool value) { set_enabled(value); }
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& text);
   trombix::Color Color() const { return color_; }
@@ -113,12 +110,6 @@ class TPictBtn : public Element {
   const trombix::Font& Font() const { return font_; }
   void SetFont(const trombix::Font& value);
   void set_enabled(bool enabled) override;
-
-  // --- events (coordinates relative to the button) ---
-  ButtonHandler OnMouseDown;
-  ButtonHandler OnMouseUp;
-  MoveHandler OnMouseMove;
-  std::function<void()> OnClick;
 
   // --- the toolkit's operations ---
   void paint(Canvas& canvas) override;

@@ -223,19 +223,19 @@ void TForm2::FormShow() {
   Label1.hide();
   machine_.takeover();
   posi();
-  ok.SetEnabled(false);
+  ok.set_enabled(false);
   Edit1.set_text("");
   liste_.end_entry();
   const std::string clock = machine_.elapsedtext();
   if (viewmode) {
-    loesch.SetVisible(liste_.full());
+    loesch.set_visible(liste_.full());
   } else {
-    loesch.SetVisible(false);
+    loesch.set_visible(false);
     stufe();
     liste_.enter(clock);
     zeigen();
   }
-  ok.set_top(client_size().height - ok.height() - 19 - (loesch.Visible() ? 0 : 15));
+  ok.set_top(client_size().height - ok.height() - 19 - (loesch.visible() ? 0 : 15));
   const int entryrow = liste_.entryrow();
   if (entryrow < 0) {
     if (!viewmode) {
@@ -245,7 +245,7 @@ void TForm2::FormShow() {
     }
     Edit1.hide();
     Image1.hide();
-    ok.SetEnabled(true);
+    ok.set_enabled(true);
   } else {
     Image1.show();
     Edit1.show();
@@ -268,7 +268,7 @@ bool TForm2::close_query() {
   return false;
 }
 
-void TForm2::Edit1Change() { ok.SetEnabled(!blank(Edit1.text())); }
+void TForm2::Edit1Change() { ok.set_enabled(!blank(Edit1.text())); }
 
 void TForm2::Edit1KeyDown(const Event& key) {
   machine_.playsound("klk", key.key == Key::Return ? kPlayAndWait : kPlayAndGoOn);
@@ -277,7 +277,7 @@ void TForm2::Edit1KeyDown(const Event& key) {
 void TForm2::Edit1KeyPress(char32_t& ch) {
   if (ch == U'\r') {
     ch = 0;
-    if (ok.Enabled()) okClick();
+    if (ok.enabled()) okClick();
     return;
   }
   if (Edit1.text().empty()) ch = ascii_upper(ch);
@@ -305,7 +305,7 @@ void TForm2::ausClick() {
 void TForm2::loeschClick() {
   liste_.clear();
   zeigen();
-  loesch.SetVisible(false);
+  loesch.set_visible(false);
   stufe();
   ok.set_top(client_size().height - ok.height() - 34);
   machine_.playsound("butt", kPlayAndGoOn);

@@ -32,31 +32,31 @@ void TForm1::reporterror(const std::string& message) {
 std::string TForm1::elapsedtext() const { return Label2.text(); }
 
 void TForm1::takeover() {
-  aus.SetEnabled(false);
-  liste.SetEnabled(false);
+  aus.set_enabled(false);
+  liste.set_enabled(false);
   pb2wasvisible_ = pb2.visible();
   hlpwasvisible_ = hlp.visible();
   hlp.hide();
-  nochmalwasvisible_ = nochmal.Visible();
-  nochmal.SetVisible(false);
+  nochmalwasvisible_ = nochmal.visible();
+  nochmal.set_visible(false);
   game.setlever(Lever::hidden);
 }
 
 void TForm1::giveback(bool viewmode) {
-  aus.SetEnabled(true);
-  liste.SetEnabled(true);
-  nochmal.SetVisible(nochmalwasvisible_);
+  aus.set_enabled(true);
+  liste.set_enabled(true);
+  nochmal.set_visible(nochmalwasvisible_);
   hlp.set_visible(hlpwasvisible_);
   if (!viewmode) {
-    nochmal.SetVisible(true);
+    nochmal.set_visible(true);
     hlp.show();
   } else if (pb2wasvisible_) {
     if (m.playing) {
       pb2.hide();
-      noben.SetEnabled(m.paletteoffset <= 4 && !m.gameover);
-      nunten.SetEnabled(m.paletteoffset >= 1 && !m.gameover);
+      noben.set_enabled(m.paletteoffset <= 4 && !m.gameover);
+      nunten.set_enabled(m.paletteoffset >= 1 && !m.gameover);
     } else {
-      nochmal.SetVisible(true);
+      nochmal.set_visible(true);
     }
   }
   game.setlever(m.playing ? Lever::up : Lever::hidden);

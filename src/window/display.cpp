@@ -121,8 +121,8 @@ void TForm1::Timery() {
 }
 
 void TForm1::grau() {
-  noben.SetEnabled(false);
-  nunten.SetEnabled(false);
+  noben.set_enabled(false);
+  nunten.set_enabled(false);
   drum(false);
   greycopy(pb1.picture(), pb2.edit_picture());
   pb2.picture_changed();

@@ -133,7 +133,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   std::string musicfile() const { return tempdir + "roll.mid"; }
 
   // The machine may close only while its exit button is enabled.
-  bool close_allowed() const { return aus.Enabled(); }
+  bool close_allowed() const { return aus.enabled(); }
 
   // The star start positions, top-left corners of a 66 x 66 star, per slot.
   std::array<Point, 6> starpos{};

@@ -14,7 +14,7 @@ void TForm1::infoClick() {
 
 void TForm1::listeClick() {
   grau();
-  liste.SetEnabled(false);
+  liste.set_enabled(false);
   if (Form2) Form2->open(ListMode::view);
 }
 

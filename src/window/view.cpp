@@ -91,9 +91,9 @@ TPictBtn& TForm1::button(Button b) {
   return nochmal;
 }
 
-void TForm1::enable(Button b, bool enabled) { button(b).SetEnabled(enabled); }
+void TForm1::enable(Button b, bool enabled) { button(b).set_enabled(enabled); }
 
-void TForm1::showbutton(Button b, bool shown) { button(b).SetVisible(shown); }
+void TForm1::showbutton(Button b, bool shown) { button(b).set_visible(shown); }
 
 void TForm1::stopbutton(int k, StopLook look) {
   knopf(k).set_picture(look == StopLook::live ? kn_ : look == StopLook::held ? knu_ : kno_);
