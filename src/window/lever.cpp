@@ -2,6 +2,8 @@
 // the felt, the palette and the lifted fruit.
 #include "window/form1.h"
 
+#include <algorithm>
+
 namespace trombix {
 
 LeverPoint TForm1::leverpointat(Point p) const {
@@ -30,10 +32,7 @@ void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
 
 bool TForm1::pressmoves(Point client) const {
   const Element* under = element_at(client);
-  bool background = false;
-  for (const Image* bg : {&hig, &mille, &winner, &winn2, &Image5, &gewonnen, &grins, &verloren, &Image8}) {
-    if (under == bg) background = true;
-  }
+  const bool background = std::find(backgrounds.begin(), backgrounds.end(), under) != backgrounds.end();
   return game.pressmoves(background, under == &hebel, leverpointat(hebel.from_window(client)));
 }
 
