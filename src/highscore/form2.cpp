@@ -59,7 +59,7 @@ bool blank(const std::string& s) {
 
 TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::string_view shared_folder,
                std::string_view helper)
-    : Window(loop, options(machine.ownerid())),
+    : CompanionWindow(loop, options(machine.ownerid()), machine),
       hig(client()),
       bl(client()),
       ranklabels(labels(client(), std::make_index_sequence<kListRows>())),
@@ -70,7 +70,6 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
       ok(client()),
       loesch(client()),
       aus(client()),
-      machine_(machine),
       settings_(files, shared_folder, helper) {
   registercursors(*this);
   for (int i = 0; i < kListRows; ++i) {
@@ -324,18 +323,10 @@ bool TForm2::press_moves_window(Point client) const {
 // the window where posi puts it.
 void TForm2::on_moving(Point) { machine_.companionmoving(); }
 
-void TForm2::on_moved(Point) {
-  if (!moving()) {
-    // Moved by something else than a move the machine follows (a window manager's move
-    // that outlived the press it began with, a move by keyboard): it goes back to its
-    // place by the machine.
-    if (visible()) posi();
-    return;
-  }
-  const Point at = position();
+Point TForm2::machinefor(Point at) const {
   const MachinePlace machine = machine_.place();
-  machine_.followcompanion(Point{at.x - machine.paletteleft + 4 + client_size().width,
-                                 at.y - machine.size.height + client_size().height + 8});
+  return Point{at.x - machine.paletteleft + 4 + client_size().width,
+               at.y - machine.size.height + client_size().height + 8};
 }
 
 // The background moves the machine, and this window with it; the black list area does not.

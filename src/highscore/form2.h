@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "companions/companion.h"
+#include "companions/companion_window.h"
 #include "companions/host.h"
 #include "controls/pictbtn.h"
 #include "highscore/list.h"
@@ -18,7 +19,7 @@ namespace trombix {
 // The high-score window "Bestenliste", over the machine and moving with it. In entry mode a
 // won game's time is ranked and the player types a name on its row; in view mode the list is
 // only shown, and can be cleared when it is full. While shown it takes the machine over.
-class TForm2 : public Window, public ListCompanion {
+class TForm2 : public CompanionWindow, public ListCompanion {
  public:
   TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files,
          std::string_view shared_folder = kSharedFolder, std::string_view helper = kListHelper);
@@ -28,7 +29,7 @@ class TForm2 : public Window, public ListCompanion {
 
   void FormShow();
   void FormClose();
-  void posi();
+  void posi() override;
   void lesen();
   // Store this player's change into the file as it is now: the name signed on the entry row
   // or, with no entry going on, the cleared list; then only the sound setting. False (after the
@@ -63,7 +64,7 @@ class TForm2 : public Window, public ListCompanion {
   bool close_query() override;
   bool press_moves_window(Point client) const override;
   void on_moving(Point from) override;
-  void on_moved(Point screen) override;
+  Point machinefor(Point at) const override;
 
  private:
   // Tells of a refused write in the error box over that window; returns when it is closed.
@@ -77,7 +78,6 @@ class TForm2 : public Window, public ListCompanion {
   // The row in the edit colour, as a new entry is shown.
   void highlight(int row);
 
-  CompanionHost& machine_;
   SettingsFile settings_;
   HighScoreList liste_;
   int listbottom_ = 0;

@@ -64,7 +64,7 @@ std::vector<std::string> ruleslines() {
 }  // namespace
 
 TForm3::TForm3(EventLoop& loop, CompanionHost& machine)
-    : Window(loop, options(machine)),
+    : CompanionWindow(loop, options(machine), machine),
       Image1(client()),
       aus(client()),
       Panel1(client()),
@@ -72,8 +72,7 @@ TForm3::TForm3(EventLoop& loop, CompanionHost& machine)
       icons{Panel(client()), Panel(client()), Panel(client()), Panel(client()),
             Panel(client()), Panel(client()), Panel(client())},
       iconimages{Image(icons[0]), Image(icons[1]), Image(icons[2]), Image(icons[3]),
-                 Image(icons[4]), Image(icons[5]), Image(icons[6])},
-      machine_(machine) {
+                 Image(icons[4]), Image(icons[5]), Image(icons[6])} {
   set_color(kPage);
   registercursors(*this);
   const Size size = client_size();
@@ -166,17 +165,7 @@ bool TForm3::press_moves_window(Point client) const {
 // page over it with its margin.
 void TForm3::on_moving(Point) { machine_.companionmoving(); }
 
-void TForm3::on_moved(Point) {
-  if (!moving()) {
-    // Moved by something else than a move the machine follows (a window manager's move
-    // that outlived the press it began with, a move by keyboard): it goes back to its
-    // place by the machine.
-    if (visible()) posi();
-    return;
-  }
-  const Point at = position();
-  machine_.followcompanion(Point{at.x - 8, at.y - 8});
-}
+Point TForm3::machinefor(Point at) const { return Point{at.x - 8, at.y - 8}; }
 
 void TForm3::FormMouseDown(MouseButton button) {
   if (button != MouseButton::Left) return;

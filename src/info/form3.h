@@ -2,6 +2,7 @@
 #include <array>
 
 #include "companions/companion.h"
+#include "companions/companion_window.h"
 #include "companions/host.h"
 #include "controls/pictbtn.h"
 #include "toolkit/image.h"
@@ -13,12 +14,12 @@ namespace trombix {
 
 // The info page: the rules, the payout table and what the machine's buttons do. It lies over
 // the machine with a margin of 8 px and moves with it.
-class TForm3 : public Window, public InfoCompanion {
+class TForm3 : public CompanionWindow, public InfoCompanion {
  public:
   TForm3(EventLoop& loop, CompanionHost& machine);
 
   void FormShow();
-  void posi();
+  void posi() override;
 
   // What the machine asks of the page.
   void open() override { FormShow(); }
@@ -36,13 +37,11 @@ class TForm3 : public Window, public InfoCompanion {
   void pointer_down(const Event& event) override;
   bool press_moves_window(Point client) const override;
   void on_moving(Point from) override;
-  void on_moved(Point screen) override;
+  Point machinefor(Point at) const override;
 
  private:
   void ausClick();
   void FormMouseDown(MouseButton button);
-
-  CompanionHost& machine_;
 };
 
 }  // namespace trombix
