@@ -34,8 +34,16 @@ inline constexpr int kPaletteLeft = 708;
 inline constexpr int kPaletteTop = 118;
 inline constexpr int kCellWidth = 160;
 inline constexpr int kCellHeight = 120;
-// The left edges of the bets on the three fields.
-inline constexpr std::array<int, kReels> kBetLeft{50, 247, 444};
+// The left edges of the three reels' windows; the bets on the fields below them stand at the
+// same lefts, 2 px inside their fields.
+inline constexpr std::array<int, kReels> kReelLeft{50, 247, 444};
+inline constexpr std::array<int, kReels> kBetLeft = kReelLeft;
+// The reels' strips repeat after 1,200 rows, ten pictures of 120; each reel moves by its own
+// step and wraps one step before the end, where the strip shows its start again.
+inline constexpr std::int32_t kStripPeriod = 1200;
+inline constexpr std::array<std::int32_t, kReels> kReelStep{15, 10, 12};
+// Where the reels rest at start-up: apple, pears and lemon.
+inline constexpr std::array<std::int32_t, kReels> kReelStart{1200, 600, 1080};
 
 // The state of the one slot machine. Arrays are indexed by reel 0..2 (reel 1..3 of the
 // game's rules); reeldelay belongs to reels 2 and 3 and is kept for all three, reel 1's
@@ -49,9 +57,10 @@ struct Machine {
   bool spindone = false;
   std::uint8_t stopmask = kBetweenSpins;
   std::array<bool, kReels> stopheld{};
-  std::array<std::int32_t, kReels> reelstep{15, 10, 12};
-  std::array<std::int32_t, kReels> reelwrap{1185, 1190, 1188};
-  std::array<std::int32_t, kReels> reelpos{1200, 600, 1080};
+  std::array<std::int32_t, kReels> reelstep = kReelStep;
+  std::array<std::int32_t, kReels> reelwrap{kStripPeriod - kReelStep[0], kStripPeriod - kReelStep[1],
+                                            kStripPeriod - kReelStep[2]};
+  std::array<std::int32_t, kReels> reelpos = kReelStart;
   std::array<std::int32_t, kReels> reelbrake{};
   std::array<std::int32_t, kReels> reeldelay{};
   std::array<symbol, kReels> reelresult{};

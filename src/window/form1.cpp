@@ -19,7 +19,7 @@ WindowOptions main_window_options() {
   WindowOptions o;
   o.title = TForm1::kCaption;
   // The width is corrected by the layout: the palette's right edge plus the reels' margin.
-  o.size = Size{900, 650};
+  o.size = Size{900, kClientHeight};
   return o;
 }
 
@@ -165,14 +165,10 @@ void TForm1::FormCreate() {
   higru(palettesource);
   makepb1();
 
-  for (int k = 0; k < kReels; ++k) m.reelwrap[k] = 1200 - m.reelstep[k];
-  makeimg(Image1, 50);
-  makeimg(Image2, 247);
-  makeimg(Image3, 444);
+  for (int k = 0; k < kReels; ++k) makeimg(reelimage(k), kReelLeft[k]);
   game.makestrips();
 
-  // The resting reels.
-  m.reelpos = {1200, 600, 1080};
+  // The resting reels, where the rules' state starts them.
   for (int k = 0; k < kReels; ++k) {
     mach(reelstrip[k], reelimage(k).edit_picture(), m.reelpos[k], Point{0, 1}, kReelWindowHeight);
     turnedto_[k] = m.reelpos[k];
@@ -282,16 +278,17 @@ void TForm1::layout() {
     knopf(k).set_cursor(kArrow);
   }
 
-  pb1.set_position(708, 118);
+  pb1.set_position(kPaletteLeft, kPaletteTop);
   pb1.set_cursor(kHand);
 
   // The client width follows from the palette and the reels' margin.
-  set_client_size(Size{pb1.right() + rahmen1.left(), 650});
+  set_client_size(Size{pb1.right() + rahmen1.left(), kClientHeight});
 
-  Feld1.set_position(48, 460);
-  Feld2.set_position(245, 460);
-  Feld3.set_position(442, 460);
-  for (int k = 0; k < kReels; ++k) feld(k).set_cursor(kArrow);
+  // Each field frames its bet by 2 px.
+  for (int k = 0; k < kReels; ++k) {
+    feld(k).set_position(kBetLeft[k] - 2, 460);
+    feld(k).set_cursor(kArrow);
+  }
 
   Panel1.set_bounds(Rect::from_size(0, 0, 160, 120));
   Panel1.set_color(rgb(128, 64, 0));
@@ -301,9 +298,7 @@ void TForm1::layout() {
   Image4.set_position(0, 0);
   Image4.set_cursor(kHand);
 
-  placeoverlay(innen1, 50);
-  placeoverlay(innen2, 247);
-  placeoverlay(innen3, 444);
+  for (int k = 0; k < kReels; ++k) placeoverlay(innen(k), kBetLeft[k]);
   for (int k = 0; k < kReels; ++k) innen(k).set_cursor(kArrow);
 
   hig.set_position(0, 0);

@@ -27,7 +27,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
  public:
   // The caption by which a second start finds the running copy: a no-break space each side.
   static constexpr const char* kCaption = "\u00A0TROMBIX\u00A0";
-  static constexpr Size kClientSize{899, 650};
+  static constexpr Size kClientSize{kClientWidth, kClientHeight};
 
   explicit TForm1(EventLoop& loop);
   using Window::show;
