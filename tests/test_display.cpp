@@ -223,6 +223,7 @@ TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
   MachineDriver d;
   TForm1& f = d.f();
   std::vector<bool> seen;
+  d.m().badgeshown = true;
   f.hlp.show();
   f.Timer7.on_tick = [&] {
     f.Timery();
@@ -232,7 +233,7 @@ TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
   d.run(222 * 12);
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true, false, true, true}));
   EXPECT_TRUE(f.Timer7.standing());
-  EXPECT_EQ(f.blinkcount, 0);
+  EXPECT_EQ(d.m().blinkcount, 0);
 }
 
 TEST(Format, AmountsInTheCLocaleUseThePoint) {

@@ -109,7 +109,7 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   EXPECT_TRUE(f.aus.enabled());
   d.run(222 * 10);
   EXPECT_TRUE(f.hlp.visible());
-  EXPECT_EQ(f.blinkcount, 0);
+  EXPECT_EQ(d.m().blinkcount, 0);
 }
 
 TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimarySelection) {
@@ -348,6 +348,13 @@ TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {
   d.m().starttime = d.loop.now_ms() - 3600000;
   d.run(1500);
   ASSERT_TRUE(d.m().gameover);
+  // The list still lies over the machine: the loss offers no restart under it, so the lever
+  // cannot come back while the list is open.
+  ASSERT_TRUE(list.visible());
+  EXPECT_FALSE(f.nochmal.visible());
+  click(f.nochmal);
+  EXPECT_TRUE(d.m().gameover) << "a restart under the open list";
+  EXPECT_FALSE(f.hebel.visible());
   click(list.ok);
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_TRUE(f.pb2.visible());

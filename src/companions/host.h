@@ -40,11 +40,12 @@ class CompanionHost {
   // The game clock's text, "hh:mm:ss".
   virtual std::string elapsedtext() const = 0;
 
-  // While the high-score list is open the machine's exit and list buttons are off and its
-  // lever, restart button and badge are hidden; closing the list gives them back: after a won
-  // game's entry with the restart and the badge, in view mode as they were.
-  virtual void takeover() = 0;
-  virtual void giveback(bool viewmode) = 0;
+  // While the high-score list is open (to view it, or to enter a won game's time) the
+  // machine's exit and list buttons are off and its lever, restart button and badge are
+  // hidden; closing the list gives them back: after a won game's entry with the restart and
+  // the badge, in view mode as they were, with the game's end meanwhile told.
+  virtual void takeover(bool viewmode) = 0;
+  virtual void giveback() = 0;
   // The badge of a new entry in the list starts to blink.
   virtual void startbadgeblink() = 0;
 

@@ -44,11 +44,11 @@ void Game::zeitende() {
   notfrage();
   m.winnerred = false;
   m.won = false;
-  for (Sight s :
-       {Sight::star, Sight::winner, Sight::winnerred, Sight::badge, Sight::won, Sight::sum, Sight::smile}) {
+  for (Sight s : {Sight::star, Sight::winner, Sight::winnerred, Sight::won, Sight::sum, Sight::smile}) {
     view_.show(s, false);
   }
-  if (alle3()) view_.showbutton(Button::nochmal, true);
+  showbadge(false);
+  if (alle3()) showrestart(true);
   m.losing = false;
 }
 
@@ -58,7 +58,7 @@ void Game::amende() {
   m.playing = false;
   view_.show(Sight::goal, false);
   setlever(Lever::hidden);
-  view_.greypalette();
+  grau();
 }
 
 void Game::winstep() {
@@ -73,8 +73,8 @@ void Game::winstep() {
   if (m.wincount == 15) {
     view_.settimer(GameTimer::effect, 0);
     view_.show(Sight::winstar, false);
-    view_.greypalette();
-    view_.openlist();
+    grau();
+    view_.openlist(ListState::entering);
   }
 }
 

@@ -78,13 +78,44 @@ class Game {
   void amende();
   void winstep();
 
+  // --- the high-score list over the machine, and the badge of a new entry ---
+  // The list button: the palette greys and the list opens to be viewed.
+  void listeClick();
+  // The list has opened over the machine (its FormShow): it takes the machine over, hiding
+  // the lever, the restart button and the badge and disabling the exit and list buttons.
+  void listopened(ListState how);
+  // The list has closed (its FormClose): the machine is given back, after a won game's entry
+  // with the restart and the badge, after viewing as it was, the game's end meanwhile told.
+  void listclosed();
+  // A new entry was stored: the badge blinks nine times.
+  void startbadgeblink();
+  void Timery();  // one blink of the badge
+  // A press on "Neues Spiel", before its click: the blink ends and the badge goes.
+  void nochmalMouseDown();
+
   // --- the machine's own buttons ---
   void setsound(bool on);
+  // The sound setting as the settings file holds it, read at start-up or after a write; it
+  // plays nothing.
+  void takesound(bool on) { m.soundon = on; }
+  // The pointer moved over the lever: with no button held and a pull possible, the hand shows
+  // over the knob.
+  void hebelMouseMove(bool leftheld, LeverPoint lp);
+  // The machine may close only while the list does not lie over it.
+  bool closeallowed() const { return m.list == ListState::closed; }
   // The machine closes: nothing may run on.
   void stopall();
 
  private:
   void setreel(int k, int interval);
+  // The palette's arrows, each while the palette can scroll its way (and, live, the game is on).
+  void enablearrows(bool live);
+  // The restart button; while the list lies over the machine, the list's closing shows it.
+  void showrestart(bool shown);
+  void showbadge(bool shown);
+  void grey(bool shown);
+  // The palette greys, its arrows off.
+  void grau();
 
   MachineView& view_;
   Effects& snd_;

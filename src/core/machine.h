@@ -24,6 +24,10 @@ inline constexpr std::uint8_t kNoStops = 0;
 inline constexpr std::uint8_t kAllStopped = 7;
 inline constexpr std::uint8_t kBetweenSpins = 15;
 
+// The high-score list over the machine: closed, opened by the list button to be viewed, or
+// opened by a win for its time to be entered.
+enum class ListState { closed, viewing, entering };
+
 using ReelOrders = std::array<std::array<symbol, 11>, kReels>;
 
 // The machine's geometry as the rules need it, in client pixels.
@@ -97,7 +101,20 @@ struct Machine {
   Point grab;       // the pointer's offset into the fruit
   // The loss is under way (its own pump may serve a late clock tick).
   bool losing = false;
-  int wincount = 0;  // the win's star jumps so far
+  int wincount = 0;    // the win's star jumps so far
+  int blinkcount = 0;  // the badge's blinks so far
+
+  // What the rules show beside the reels and the lever: the grey cover over the palette, the
+  // round badge, the restart button "Neues Spiel".
+  bool greyed = false;
+  bool badgeshown = false;
+  bool restartshown = false;
+  // The high-score list over the machine, and what it found of the above when it opened, for
+  // its closing to give back.
+  ListState list = ListState::closed;
+  bool greylisted = false;
+  bool badgelisted = false;
+  bool restartlisted = false;
 
   bool stopped(int k) const { return (stopmask >> k) & 1u; }
 };

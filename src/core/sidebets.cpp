@@ -8,7 +8,9 @@
 namespace trombix {
 
 void Game::pb1MouseDown(bool left, int y) {
-  if (!left || !alle3() || m.stopmask < kAllStopped || m.fruitshown) return;
+  // Nothing is picked from a grey palette: a spin runs, the game has ended, or the list lies
+  // over the machine.
+  if (!left || m.greyed || !alle3() || m.stopmask < kAllStopped || m.fruitshown) return;
   view_.confinepointer(true);
   const Point p = view_.pointer();
   view_.warp(Point{p.x - 10, p.y - 10});

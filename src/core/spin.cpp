@@ -45,7 +45,7 @@ void Game::druck(LeverPoint lp) {
   m.handshown = false;
   view_.leverhand(false);
   view_.kursor();
-  view_.greypalette();
+  grau();
   view_.enable(Button::mini, false);
   view_.enable(Button::info, false);
   view_.enable(Button::liste, false);
@@ -118,15 +118,14 @@ void Game::s15() {
   notfrage();
   m.spindone = true;
   if (m.gameover) {
-    view_.showbutton(Button::nochmal, true);
+    showrestart(true);
   } else {
     gewinn();
   }
   enablewindowbuttons();
-  view_.show(Sight::greycover, m.balance >= kGoal || m.gameover);
+  grey(m.balance >= kGoal || m.gameover);
   view_.drum(true);
-  view_.enable(Button::noben, m.paletteoffset < 5 && !m.gameover);
-  view_.enable(Button::nunten, m.paletteoffset > 0 && !m.gameover);
+  enablearrows(!m.gameover);
   setlever(!m.won && !m.gameover ? Lever::up : Lever::hidden);
   view_.pump();
   if (m.levershown) m.leverdown = false;
@@ -147,7 +146,7 @@ void Game::nochmalClick() {
   view_.settimer(GameTimer::effect, 0);
   m.winnerred = false;
   view_.show(Sight::winnerred, false);
-  view_.showbutton(Button::nochmal, false);
+  showrestart(false);
   m.starttime = view_.now_ms();
   makezeit();
   view_.show(Sight::timeup, false);
@@ -162,10 +161,9 @@ void Game::nochmalClick() {
   view_.show(Sight::goal, true);
   notinnen();
   view_.drum(true);
-  view_.enable(Button::noben, m.paletteoffset < 5);
-  view_.enable(Button::nunten, m.paletteoffset > 0);
+  enablearrows(true);
   m.gameover = false;
-  view_.show(Sight::greycover, false);
+  grey(false);
   m.stopmask = kBetweenSpins;
   notknopf();
   snd_.ger("start", kPlayAndGoOn);

@@ -16,7 +16,7 @@ enum class GameTimer { reel1, reel2, reel3, autostop, clock, effect };
 inline GameTimer reeltimer(int k) { return static_cast<GameTimer>(static_cast<int>(GameTimer::reel1) + k); }
 
 // What a tick of the effect timer does.
-enum class EffectTick { growstar, winjump };
+enum class EffectTick { growstar, winjump, badgeblink };
 
 // Pictures and texts that the rules show and hide.
 enum class Sight {
@@ -35,7 +35,7 @@ enum class Sight {
 };
 
 // The picture buttons of the machine.
-enum class Button { mini, info, liste, noben, nunten, nochmal };
+enum class Button { mini, info, liste, noben, nunten, nochmal, aus };
 
 // The lever: up and ready, pulled down, or gone (the game has ended).
 enum class Lever { up, down, hidden };
@@ -127,7 +127,8 @@ class MachineView {
   // Grows the star from its place over slot (0..2 the reels, 3..5 the fields) and waits until
   // it has grown or the effect timer stands.
   virtual void growstar(int slot) = 0;
-  virtual void openlist() = 0;  // the high-score list, to enter a won game's time
+  // The high-score list, to view it or to enter a won game's time.
+  virtual void openlist(ListState how) = 0;
 };
 
 }  // namespace trombix

@@ -220,7 +220,7 @@ void TForm2::posi() {
 
 void TForm2::FormShow() {
   Label1.hide();
-  machine_.takeover();
+  machine_.takeover(viewmode);
   posi();
   ok.set_enabled(false);
   Edit1.set_text("");
@@ -259,7 +259,7 @@ void TForm2::FormShow() {
 
 void TForm2::FormClose() {
   hide();
-  machine_.giveback(viewmode);
+  machine_.giveback();
 }
 
 bool TForm2::close_query() {

@@ -20,7 +20,7 @@ void TForm1::playsound(std::string_view name, int wait) { snd.ger(name, wait); }
 bool TForm1::soundon() const { return m.soundon; }
 
 void TForm1::setsoundon(bool on) {
-  m.soundon = on;
+  game.takesound(on);
   lsp.SetDown(on);
 }
 
@@ -31,41 +31,13 @@ void TForm1::reporterror(const std::string& message) {
 
 std::string TForm1::elapsedtext() const { return Label2.text(); }
 
-void TForm1::takeover() {
-  aus.set_enabled(false);
-  liste.set_enabled(false);
-  pb2wasvisible_ = pb2.visible();
-  hlpwasvisible_ = hlp.visible();
-  hlp.hide();
-  nochmalwasvisible_ = nochmal.visible();
-  nochmal.set_visible(false);
-  game.setlever(Lever::hidden);
-}
+void TForm1::takeover(bool viewmode) { game.listopened(viewmode ? ListState::viewing : ListState::entering); }
 
-void TForm1::giveback(bool viewmode) {
-  aus.set_enabled(true);
-  liste.set_enabled(true);
-  nochmal.set_visible(nochmalwasvisible_);
-  hlp.set_visible(hlpwasvisible_);
-  if (!viewmode) {
-    nochmal.set_visible(true);
-    hlp.show();
-  } else if (pb2wasvisible_) {
-    if (m.playing) {
-      pb2.hide();
-      noben.set_enabled(m.paletteoffset <= 4 && !m.gameover);
-      nunten.set_enabled(m.paletteoffset >= 1 && !m.gameover);
-    } else {
-      nochmal.set_visible(true);
-    }
-  }
-  game.setlever(m.playing ? Lever::up : Lever::hidden);
+void TForm1::giveback() {
+  game.listclosed();
   invalidate();
 }
 
-void TForm1::startbadgeblink() {
-  Timer7.on_tick = [this] { Timery(); };
-  Timer7.set_interval(222);
-}
+void TForm1::startbadgeblink() { game.startbadgeblink(); }
 
 }  // namespace trombix

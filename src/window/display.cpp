@@ -110,15 +110,7 @@ void TForm1::Timer7Timer() {
   }
 }
 
-void TForm1::Timery() {
-  hlp.set_visible(!hlp.visible());
-  ++blinkcount;
-  if (blinkcount == 9) {
-    Timer7.set_interval(0);
-    blinkcount = 0;
-    hlp.show();
-  }
-}
+void TForm1::Timery() { game.Timery(); }
 
 void TForm1::grau() {
   noben.set_enabled(false);

@@ -117,7 +117,6 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void makepb1();
   void Timer7Timer();
   void Timery();
-  int blinkcount = 0;
 
   // --- the window's own buttons ---
   void infoMouseDown(MouseButton button, ShiftState shift, int x, int y);
@@ -137,8 +136,8 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   std::string tempdir;
   std::string musicfile() const { return tempdir + "roll.mid"; }
 
-  // The machine may close only while its exit button is enabled.
-  bool close_allowed() const { return aus.enabled(); }
+  // The machine may close only while the list does not lie over it.
+  bool close_allowed() const { return game.closeallowed(); }
 
   // The star start positions, top-left corners of a 66 x 66 star, per slot.
   std::array<Point, 6> starpos{};
@@ -194,7 +193,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void rollbalance(const std::string& from, const std::string& to) override;
   void showsum(std::int32_t amount) override;
   void growstar(int slot) override;
-  void openlist() override;
+  void openlist(ListState how) override;
 
   bool close_query() override;
   void on_close() override;
@@ -247,15 +246,9 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void setsoundon(bool on) override;
   void reporterror(const std::string& message) override;
   std::string elapsedtext() const override;
-  void takeover() override;
-  void giveback(bool viewmode) override;
+  void takeover(bool viewmode) override;
+  void giveback() override;
   void startbadgeblink() override;
-
- private:
-  // What the list's take-over hid, for its view mode to give back.
-  bool pb2wasvisible_ = false;
-  bool hlpwasvisible_ = false;
-  bool nochmalwasvisible_ = false;
 };
 
 }  // namespace trombix

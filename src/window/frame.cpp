@@ -12,11 +12,7 @@ void TForm1::infoClick() {
   if (Form3) Form3->open();
 }
 
-void TForm1::listeClick() {
-  grau();
-  liste.set_enabled(false);
-  if (Form2) Form2->open(ListMode::view);
-}
+void TForm1::listeClick() { game.listeClick(); }
 
 // Only a move that really takes the machine away is watched: a still press leaves the focus
 // alone.

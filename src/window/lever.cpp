@@ -19,10 +19,7 @@ LeverPoint TForm1::leverpointat(Point p) const {
 void TForm1::hebelMouseDown(MouseButton, ShiftState, int, int) { game.druck(leverpoint()); }
 
 void TForm1::hebelMouseMove(ShiftState shift, int x, int y) {
-  if (!shift.left && m.leverready) {
-    game.mkursor(leverpointat(Point{x, y}));
-    kursor();
-  }
+  game.hebelMouseMove(shift.left, leverpointat(Point{x, y}));
 }
 
 void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
@@ -50,11 +47,6 @@ void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) {
   game.Image4MouseUp(button == MouseButton::Left);
 }
 
-// A press on "Neues Spiel" ends the badge's blink.
-void TForm1::nochmalMouseDown() {
-  Timer7.set_interval(0);
-  blinkcount = 0;
-  hlp.hide();
-}
+void TForm1::nochmalMouseDown() { game.nochmalMouseDown(); }
 
 }  // namespace trombix

@@ -31,10 +31,10 @@ Timer& TForm1::timer(GameTimer t) {
 }
 
 void TForm1::effectdoes(EffectTick tick) {
-  if (tick == EffectTick::growstar) {
-    Timer7.on_tick = [this] { Timer7Timer(); };
-  } else {
-    Timer7.on_tick = [this] { game.winstep(); };
+  switch (tick) {
+    case EffectTick::growstar: Timer7.on_tick = [this] { Timer7Timer(); }; break;
+    case EffectTick::winjump: Timer7.on_tick = [this] { game.winstep(); }; break;
+    case EffectTick::badgeblink: Timer7.on_tick = [this] { Timery(); }; break;
   }
 }
 
@@ -86,6 +86,7 @@ TPictBtn& TForm1::button(Button b) {
     case Button::liste: return liste;
     case Button::noben: return noben;
     case Button::nunten: return nunten;
+    case Button::aus: return aus;
     case Button::nochmal: break;
   }
   return nochmal;
@@ -134,8 +135,8 @@ void TForm1::growstar(int slot) {
   loop().wait_until([this] { return Timer7.standing(); });
 }
 
-void TForm1::openlist() {
-  if (Form2) Form2->open(ListMode::entry);
+void TForm1::openlist(ListState how) {
+  if (Form2) Form2->open(how == ListState::viewing ? ListMode::view : ListMode::entry);
 }
 
 }  // namespace trombix

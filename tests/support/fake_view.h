@@ -166,7 +166,7 @@ class FakeView : public MachineView {
     const auto bound = bounds_.add("a star to grow", now * 1000, 2000, Where::current());
     while (!stands(GameTimer::effect)) step();
   }
-  void openlist() override { ++lists; }
+  void openlist(ListState) override { ++lists; }
 
  private:
   void step() {
