@@ -71,6 +71,9 @@ class Game {
   int gleiche();
   void zwischensumme(std::int32_t v);
   bool makestern(int w);
+  // One tick of the growing star: it grows by 2 px about its centre and ends at 130 px, or at
+  // once when the game is lost.
+  void Timer7Timer();
 
   // --- the clock and the end of a game ---
   void makezeit();

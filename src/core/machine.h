@@ -103,6 +103,7 @@ struct Machine {
   bool losing = false;
   int wincount = 0;    // the win's star jumps so far
   int blinkcount = 0;  // the badge's blinks so far
+  int starsize = 0;    // the growing star's width and height
 
   // What the rules show beside the reels and the lever: the grey cover over the palette, the
   // round badge, the restart button "Neues Spiel".

@@ -124,9 +124,11 @@ class MachineView {
   // Rolls the display from one amount to the next and waits for the roll's end.
   virtual void rollbalance(const std::string& from, const std::string& to) = 0;
   virtual void showsum(std::int32_t amount) = 0;
-  // Grows the star from its place over slot (0..2 the reels, 3..5 the fields) and waits until
-  // it has grown or the effect timer stands.
+  // Shows the star of the rules' size at its place over slot (0..2 the reels, 3..5 the
+  // fields), starts its growth on the effect timer and waits until that timer stands.
   virtual void growstar(int slot) = 0;
+  // The growing star at a new size, about its centre.
+  virtual void sizestar(int size) = 0;
   // The high-score list, to view it or to enter a won game's time.
   virtual void openlist(ListState how) = 0;
 };

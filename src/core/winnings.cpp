@@ -97,8 +97,18 @@ void Game::zwischensumme(std::int32_t v) {
 bool Game::makestern(int w) {
   if (m.gameover) return true;
   snd_.ger("stern", kPlayAndGoOn);
+  m.starsize = 66;
   view_.growstar(w);
   return m.gameover;
+}
+
+void Game::Timer7Timer() {
+  m.starsize += 2;
+  view_.sizestar(m.starsize);
+  if (m.starsize >= 130 || m.gameover) {
+    view_.settimer(GameTimer::effect, 0);
+    view_.show(Sight::star, false);
+  }
 }
 
 }  // namespace trombix

@@ -101,13 +101,12 @@ void TForm1::showsum(std::int32_t v) {
   l34visible(true);
 }
 
-void TForm1::Timer7Timer() {
-  const int size = stn.width() + 2;
-  stn.set_bounds(Rect::from_size(stn.left() - 1, stn.top() - 1, size, size));
-  if (stn.width() >= 130 || m.gameover) {
-    Timer7.set_interval(0);
-    stn.hide();
-  }
+void TForm1::Timer7Timer() { game.Timer7Timer(); }
+
+void TForm1::sizestar(int size) {
+  // About its centre: half the growth to each side.
+  const int grow = (size - stn.width()) / 2;
+  stn.set_bounds(Rect::from_size(stn.left() - grow, stn.top() - grow, size, size));
 }
 
 void TForm1::Timery() { game.Timery(); }

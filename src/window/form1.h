@@ -193,6 +193,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void rollbalance(const std::string& from, const std::string& to) override;
   void showsum(std::int32_t amount) override;
   void growstar(int slot) override;
+  void sizestar(int size) override;
   void openlist(ListState how) override;
 
   bool close_query() override;

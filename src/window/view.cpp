@@ -129,7 +129,7 @@ void TForm1::showtime(const std::string& text) {
 }
 
 void TForm1::growstar(int slot) {
-  stn.set_bounds(Rect::from_size(starpos[slot].x, starpos[slot].y, 66, 66));
+  stn.set_bounds(Rect::from_size(starpos[slot].x, starpos[slot].y, m.starsize, m.starsize));
   stn.show();
   Timer7.set_interval(16);
   loop().wait_until([this] { return Timer7.standing(); });

@@ -44,6 +44,7 @@ class FakeView : public MachineView {
   std::string balance, time;
   std::vector<std::int32_t> sums;  // every intermediate sum shown
   std::vector<int> stars;          // every slot a star grew from
+  int starsize = 0;                // the star's last size
   int moves = 0;                   // moves of the machine with the pointer
   int lists = 0;                   // the list opened for an entry
   bool confined = false;
@@ -160,12 +161,12 @@ class FakeView : public MachineView {
   // The real star grows by 2 px a tick from 66 to 130 px.
   void growstar(int slot) override {
     stars.push_back(slot);
-    starticks_ = 0;
     settimer(GameTimer::effect, 16);
     // Its 32 ticks take 512 ms.
     const auto bound = bounds_.add("a star to grow", now * 1000, 2000, Where::current());
     while (!stands(GameTimer::effect)) step();
   }
+  void sizestar(int size) override { starsize = size; }
   void openlist(ListState) override { ++lists; }
 
  private:
@@ -191,16 +192,15 @@ class FakeView : public MachineView {
       case GameTimer::autostop: game->Timer4Timer(); break;
       case GameTimer::clock: game->makezeit(); break;
       case GameTimer::effect:
-        if (effect_ == EffectTick::winjump) {
-          game->winstep();
-        } else if (++starticks_ >= 32 || game->m.gameover) {
-          timers[t].interval = 0;
+        switch (effect_) {
+          case EffectTick::winjump: game->winstep(); break;
+          case EffectTick::badgeblink: game->Timery(); break;
+          case EffectTick::growstar: game->Timer7Timer(); break;
         }
         break;
     }
   }
   EffectTick effect_ = EffectTick::growstar;
-  int starticks_ = 0;
   test::ClockBounds bounds_;
 };
 
