@@ -86,20 +86,9 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Timer Timer7;                  // the effects: growing star, win star, badge blink
 
   // --- handlers of the machine's elements ---
-  void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);
-  void hebelMouseMove(ShiftState shift, int x, int y);
-  void hebelMouseUp(MouseButton button, ShiftState shift, int x, int y);
-  void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
   void pb1MouseDown(MouseButton button, ShiftState shift, int x, int y);
-  void Image4MouseMove(ShiftState shift, int x, int y);
   void Image4MouseUp(MouseButton button, ShiftState shift, int x, int y);
-  void nochmalMouseDown();
   bool alle() const { return game.alle(); }
-  // Starts the interactive move of the machine; its companions follow its moves.
-  void dragwindow() override;
-  // A move of the machine (or of a companion leading it) takes its first step; the machine
-  // stood at from.
-  void movingnotice(Point from);
   // Whether a left press at that point of the machine starts its move, as its press handlers
   // would decide now.
   bool pressmoves(Point client) const;
@@ -108,23 +97,10 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   int moveleft = 0, movetop = 0;
   void kursor() override;
 
-  // --- pictures of the balance display, the stars and the palette ---
+  // --- the effect timers' ticks: the roll, the growing star, the badge's blink ---
   void Timer6Timer();
-  void l34visible(bool b);
-  void grau();
-  void drum(bool en) override;
-  void sterne();
-  void makepb1();
   void Timer7Timer();
   void Timery();
-
-  // --- the window's own buttons ---
-  void infoMouseDown(MouseButton button, ShiftState shift, int x, int y);
-  void miniClick();
-  void infoClick();
-  void listeClick();
-  void ausClick();
-  void lspMouseUp();
 
   // The high-score window, shown when a game is won and by the list button.
   ListCompanion* Form2 = nullptr;
@@ -142,15 +118,11 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   // The star start positions, top-left corners of a 66 x 66 star, per slot.
   std::array<Point, 6> starpos{};
 
-  // Where the three reels turn and rest.
-  Timer& reeltimer(int k);
-  Timer& timer(GameTimer t);
-  TPictBtn& button(Button b);
+  // Each reel's resting picture, stop button, field and bet.
   Image& reelimage(int k);
   Image& knopf(int k);
   Image& feld(int k);
   Image& innen(int k);
-  Image& frage(int k);
 
  protected:
   // --- the view of the rules ---
@@ -204,6 +176,35 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void handle_event(const Event& event) override;
 
  private:
+  // --- handlers of the machine's elements, and the window's own buttons ---
+  void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void hebelMouseMove(ShiftState shift, int x, int y);
+  void hebelMouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void higMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void Image4MouseMove(ShiftState shift, int x, int y);
+  void nochmalMouseDown();
+  // Starts the interactive move of the machine; its companions follow its moves.
+  void dragwindow() override;
+  // A move of the machine (or of a companion leading it) takes its first step; the machine
+  // stood at from.
+  void movingnotice(Point from);
+  void infoMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void miniClick();
+  void infoClick();
+  void listeClick();
+  void ausClick();
+  void lspMouseUp();
+  // --- pictures of the balance display, the stars and the palette ---
+  void l34visible(bool b);
+  void grau();
+  void drum(bool en) override;
+  void sterne();
+  void makepb1();
+  Timer& reeltimer(int k);
+  Timer& timer(GameTimer t);
+  TPictBtn& button(Button b);
+  Image& frage(int k);
+
   void FormCreate();
   void layout();
   void paintbackground();
