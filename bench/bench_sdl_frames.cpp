@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "frames.h"
-#include "sdl/sdl_platform.h"
-#include "sdl/shm_present.h"
-#include "sdl/x11.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/shm_present.h"
+#include "platform/sdl/x11.h"
 
 namespace trombix::bench {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sdlsound/drum_soundfont.h"
-#include "sdlsound/sdl_sound.h"
+#include "platform/sdl/sound/drum_soundfont.h"
+#include "platform/sdl/sound/sdl_sound.h"
 
 namespace trombix::bench {
 namespace {

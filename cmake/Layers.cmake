@@ -1,16 +1,28 @@
 # trombix_layer(NAME FOLDERS folder... [LINKS lib...] [PRIVATE_LINKS lib...])
 #
 # One library of the folders src/<folder>/ (a header-only one when they hold no sources). Its
-# include root is a folder of its own in the build tree that holds a link to each of its
-# folders, so "<folder>/x.h" resolves for its own folders and, through LINKS, for the layers
-# below it, and for nothing else.
+# include root is a folder of its own in the build tree that holds, under each of its folders'
+# paths, a link to each file of that folder (not to the folders nested in it, which are layers
+# of their own), so "<folder>/x.h" resolves for its own folders and, through LINKS, for the
+# layers below it, and for nothing else.
 function(trombix_layer name)
   cmake_parse_arguments(L "" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  # A root of an older build held links to whole folders: writing file links through them
+  # would write into the sources. Such a root is made anew (removing a link leaves its target).
+  if(EXISTS ${root} AND NOT EXISTS ${root}/.file-links)
+    file(REMOVE_RECURSE ${root})
+  endif()
   file(MAKE_DIRECTORY ${root})
+  file(TOUCH ${root}/.file-links)
   set(sources)
   foreach(folder IN LISTS L_FOLDERS)
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*)
+    foreach(path IN LISTS files)
+      get_filename_component(entry ${path} NAME)
+      file(CREATE_LINK ${path} ${root}/${folder}/${entry} SYMBOLIC)
+    endforeach()
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()

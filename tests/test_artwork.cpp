@@ -10,7 +10,7 @@
 
 #include "base/bitmap.h"
 #include "base/color.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {

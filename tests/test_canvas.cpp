@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 #include "toolkit/canvas.h"
 
 namespace trombix {

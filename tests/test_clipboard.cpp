@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_platform.h"
+#include "platform/services/posix_io.h"
 #include "real_time_bound.h"
-#include "sdl/sdl_platform.h"
-#include "services/posix_io.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "headless_platform.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 #include "toolkit/edit.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/window.h"

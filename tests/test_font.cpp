@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/font.h"
+#include "platform/services/font.h"
 
 namespace trombix {
 namespace {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/runtime_dir.h"
+#include "platform/services/single_instance.h"
 #include "real_time_bound.h"
-#include "services/runtime_dir.h"
-#include "services/single_instance.h"
 
 namespace trombix {
 namespace {

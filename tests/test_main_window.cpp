@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_platform.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"

@@ -6,7 +6,7 @@
 
 #include "controls/pictbtn.h"
 #include "headless_platform.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/window.h"

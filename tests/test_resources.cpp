@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "sdl/scale.h"
+#include "platform/sdl/scale.h"
 
 namespace trombix {
 namespace {

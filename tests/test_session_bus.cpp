@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/sdl_platform.h"
 #include "real_time_bound.h"
-#include "sdl/sdl_platform.h"
 
 namespace trombix {
 namespace {

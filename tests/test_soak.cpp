@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 #include "window/imageops.h"
 
 namespace trombix {

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "machine_driver.h"
+#include "platform/sdl/sound/sdl_sound.h"
+#include "platform/services/resources.h"
 #include "real_time_bound.h"
-#include "sdlsound/sdl_sound.h"
-#include "services/resources.h"
 
 #ifdef TROMBIX_SDL_SOUND_TESTS
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
-#include "sdlsound/drum_soundfont.h"
+#include "platform/sdl/sound/drum_soundfont.h"
 #endif
 
 namespace trombix {

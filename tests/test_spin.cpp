@@ -6,7 +6,7 @@
 #include "controls/style.h"
 #include "core/machine.h"
 #include "machine_driver.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "window/imageops.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "services/posix_io.h"
+#include "platform/services/posix_io.h"
 
 namespace trombix {
 namespace {

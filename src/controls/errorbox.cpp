@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/style.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 #include "toolkit/window.h"
 
 namespace trombix {

@@ -1,6 +1,6 @@
 #include "controls/style.h"
 
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 

@@ -6,8 +6,8 @@
 #include "controls/border.h"
 #include "controls/errorbox.h"
 #include "controls/style.h"
-#include "services/font.h"
-#include "services/resources.h"
+#include "platform/services/font.h"
+#include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controls/style.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 

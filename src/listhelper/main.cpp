@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "highscore/settings.h"
-#include "services/posix_files.h"
-#include "services/posix_io.h"
+#include "platform/services/posix_files.h"
+#include "platform/services/posix_io.h"
 
 namespace {
 

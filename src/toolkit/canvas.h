@@ -8,7 +8,7 @@
 #include "base/bitmap.h"
 #include "base/color.h"
 #include "base/geometry.h"
-#include "services/font.h"
+#include "platform/services/font.h"
 
 namespace trombix {
 

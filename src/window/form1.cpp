@@ -6,8 +6,8 @@
 
 #include "controls/border.h"
 #include "core/format.h"
-#include "services/resources.h"
-#include "services/runtime_dir.h"
+#include "platform/services/resources.h"
+#include "platform/services/runtime_dir.h"
 #include "toolkit/event_loop.h"
 #include "window/imageops.h"
 

@@ -37,7 +37,7 @@
 
 #include "base/bitmap.h"
 #include "base/geometry.h"
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 #ifndef E2E_REFERENCE
 #error "E2E_REFERENCE names the folder of the reference pictures"

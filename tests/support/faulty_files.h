@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "services/posix_files.h"
+#include "platform/services/posix_files.h"
 
 namespace trombix::test {
 

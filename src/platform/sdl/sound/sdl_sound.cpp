@@ -1,4 +1,4 @@
-#include "sdlsound/sdl_sound.h"
+#include "platform/sdl/sound/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "base/text.h"
-#include "sdlsound/roll_synth.h"
+#include "platform/sdl/sound/roll_synth.h"
 
 namespace trombix {
 namespace {

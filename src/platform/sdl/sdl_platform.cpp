@@ -1,4 +1,4 @@
-#include "sdl/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "sdl/readable_watch.h"
-#include "sdl/sdl_window.h"
-#include "sdl/sound_loader.h"
-#include "sdl/x11.h"
+#include "platform/sdl/readable_watch.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sound_loader.h"
+#include "platform/sdl/x11.h"
 
 namespace trombix {
 namespace {

@@ -1,8 +1,8 @@
 // The entry of the sound module: the one symbol it exports.
 #include <type_traits>
 
-#include "sdlsound/sdl_sound.h"
-#include "soundmodule/sound_module.h"
+#include "platform/sdl/sound/sdl_sound.h"
+#include "platform/soundmodule/sound_module.h"
 
 extern "C" __attribute__((visibility("default"))) trombix::SoundDevice* trombix_open_sound(
     trombix::SoundResources resources) {

@@ -1,4 +1,4 @@
-#include "sdl/sound_loader.h"
+#include "platform/sdl/sound_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/resources.h"
-#include "soundmodule/sound_module.h"
+#include "platform/services/resources.h"
+#include "platform/soundmodule/sound_module.h"
 
 namespace trombix {
 namespace {

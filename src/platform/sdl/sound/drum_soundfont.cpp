@@ -1,4 +1,4 @@
-#include "sdlsound/drum_soundfont.h"
+#include "platform/sdl/sound/drum_soundfont.h"
 
 #include <dlfcn.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "soundmodule/sound_module.h"
+#include "platform/soundmodule/sound_module.h"
 
 namespace trombix {
 

@@ -1,4 +1,4 @@
-#include "services/posix_io.h"
+#include "platform/services/posix_io.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/files.h"
-#include "services/posix_io.h"
+#include "platform/services/posix_io.h"
 
 namespace trombix {
 

@@ -1,4 +1,4 @@
-#include "services/resources.h"
+#include "platform/services/resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,9 +1,9 @@
-#include "sdlsound/roll_synth.h"
+#include "platform/sdl/sound/roll_synth.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "sdlsound/drum_soundfont.h"
+#include "platform/sdl/sound/drum_soundfont.h"
 
 namespace trombix {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services/runtime_dir.h"
+#include "platform/services/runtime_dir.h"
 
 namespace trombix {
 

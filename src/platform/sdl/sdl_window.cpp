@@ -1,4 +1,4 @@
-#include "sdl/sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "sdl/sdl_platform.h"
-#include "sdl/shm_present.h"
-#include "sdl/x11.h"
-#include "services/resources.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/shm_present.h"
+#include "platform/sdl/x11.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 

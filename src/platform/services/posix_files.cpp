@@ -1,4 +1,4 @@
-#include "services/posix_files.h"
+#include "platform/services/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "services/posix_io.h"
+#include "platform/services/posix_io.h"
 
 namespace trombix {
 

@@ -1,4 +1,4 @@
-#include "sdl/scale.h"
+#include "platform/sdl/scale.h"
 
 #include <cstring>
 

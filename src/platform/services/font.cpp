@@ -1,4 +1,4 @@
-#include "services/font.h"
+#include "platform/services/font.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

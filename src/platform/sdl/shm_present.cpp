@@ -1,4 +1,4 @@
-#include "sdl/shm_present.h"
+#include "platform/sdl/shm_present.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

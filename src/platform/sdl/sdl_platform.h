@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "sdl/scale.h"
-#include "services/runtime_dir.h"
+#include "platform/sdl/scale.h"
+#include "platform/services/runtime_dir.h"
 
 struct SDL_Cursor;
 struct SDL_Window;

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "sdl/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace trombix {
 

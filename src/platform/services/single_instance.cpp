@@ -1,4 +1,4 @@
-#include "services/single_instance.h"
+#include "platform/services/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

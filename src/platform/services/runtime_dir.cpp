@@ -1,4 +1,4 @@
-#include "services/runtime_dir.h"
+#include "platform/services/runtime_dir.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "services/posix_io.h"
+#include "platform/services/posix_io.h"
 
 namespace trombix {
 
