@@ -106,7 +106,7 @@ TEST_P(SoundEffect, IsMonoPcmWaveOfItsRateSizeAndLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, SoundEffect, ::testing::ValuesIn(kEffects),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- the drum roll -------------------------------------------------------------------------
 

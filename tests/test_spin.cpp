@@ -369,7 +369,7 @@ TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCom
 // when no motion is reported (the system drops one that ends where the last one ended in the
 // window's coordinates, and a window manager reports neither its release nor always its
 // steps); once the button is up, the loop waits for events alone again.
-TEST_F(SpinTest, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll) {
+TEST(MachineMove, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll) {
   for (const bool wm : {true, false}) {
     MachineDriver d;
     TForm1& f = d.f();
@@ -407,7 +407,7 @@ TEST_F(SpinTest, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll)
 
 // A move is watched from its first real step, with the place it started from; a press that
 // does not move the machine starts no watch, with a window manager or without one.
-TEST_F(SpinTest, TheMoveIsWatchedFromItsFirstStepNotFromThePress) {
+TEST(MachineMove, TheMoveIsWatchedFromItsFirstStepNotFromThePress) {
   struct Case {
     bool wm;
     Point by;
