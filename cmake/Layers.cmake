@@ -1,12 +1,15 @@
-# trombix_layer(NAME FOLDERS folder... [LINKS lib...] [PRIVATE_LINKS lib...])
+# trombix_layer(NAME [FOLDERS folder...] [FILES folder/name...] [LINKS lib...] [PRIVATE_LINKS lib...])
 #
-# One library of the folders src/<folder>/ (a header-only one when they hold no sources). Its
-# include root is a folder of its own in the build tree that holds, under each of its folders'
-# paths, a link to each file of that folder (not to the folders nested in it, which are layers
-# of their own), so "<folder>/x.h" resolves for its own folders and, through LINKS, for the
-# layers below it, and for nothing else.
+# One library of the folders src/<folder>/ and of the single sources src/<folder>/<name>.cpp (a
+# header-only one when they hold no sources). Its include root is a folder of its own in the
+# build tree that holds, under each of its folders' paths, a link to each file of that folder
+# (not to the folders nested in it, which are layers of their own) and, for each single source,
+# a link to its header alone, so "<folder>/x.h" resolves for what is its own and, through LINKS,
+# for the layers below it, and for nothing else. A source belongs to the first layer that names
+# it: a folder leaves out the sources that a layer before it took one by one, so that each is
+# compiled once.
 function(trombix_layer name)
-  cmake_parse_arguments(L "" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;FILES;LINKS;PRIVATE_LINKS" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   # A root of an older build held links to whole folders: writing file links through them
   # would write into the sources. Such a root is made anew (removing a link leaves its target).
@@ -15,7 +18,14 @@ function(trombix_layer name)
   endif()
   file(MAKE_DIRECTORY ${root})
   file(TOUCH ${root}/.file-links)
+  get_property(taken GLOBAL PROPERTY TROMBIX_LAYER_SOURCES)
   set(sources)
+  foreach(file IN LISTS L_FILES)
+    get_filename_component(folder ${file} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${file}.h ${root}/${file}.h SYMBOLIC)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${file}.cpp)
+  endforeach()
   foreach(folder IN LISTS L_FOLDERS)
     file(MAKE_DIRECTORY ${root}/${folder})
     file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*)
@@ -24,8 +34,12 @@ function(trombix_layer name)
       file(CREATE_LINK ${path} ${root}/${folder}/${entry} SYMBOLIC)
     endforeach()
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    if(taken)
+      list(REMOVE_ITEM found ${taken})
+    endif()
     list(APPEND sources ${found})
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY TROMBIX_LAYER_SOURCES ${sources})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${root})
