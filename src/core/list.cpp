@@ -66,12 +66,6 @@ void Game::nochmalMouseDown() {
   showbadge(false);
 }
 
-void Game::hebelMouseMove(bool leftheld, LeverPoint lp) {
-  if (leftheld || !m.leverready) return;
-  mkursor(lp);
-  view_.kursor();
-}
-
 void Game::enablearrows(bool live) {
   view_.enable(Button::noben, live && m.paletteoffset < 5);
   view_.enable(Button::nunten, live && m.paletteoffset > 0);

@@ -233,6 +233,12 @@ void Game::mkursor(LeverPoint lp) {
   view_.leverhand(m.handshown);
 }
 
+void Game::hebelMouseMove(bool leftheld, LeverPoint lp) {
+  if (leftheld || !m.leverready) return;
+  mkursor(lp);
+  view_.kursor();
+}
+
 void Game::akursor() {
   view_.releasecapture();
   m.handshown = false;

@@ -199,7 +199,7 @@ void TForm1::FormCreate() {
     knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { game.knopfMouseUp(k); };
     reeltimer(k).on_tick = [this, k] { game.reeltick(k); };
   }
-  for (Image* bg : backgrounds) {
+  for (Image* bg : backgrounds_) {
     bg->on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { higMouseDown(b, s, x, y); };
   }
   pb1.on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { pb1MouseDown(b, s, x, y); };

@@ -74,11 +74,6 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Panel Panel1;                     // the fruit lifted from the palette
   Image Image4;                     // the lifted fruit's picture
 
-  // The pictures a press on which is a press on the machine's background: it may move the
-  // machine.
-  const std::array<Image*, 9> backgrounds{&hig,      &mille, &winner,   &winn2, &Image5,
-                                          &gewonnen, &grins, &verloren, &Image8};
-
   Timer Timer1, Timer2, Timer3;  // the reels: each turns on its own timer
   Timer Timer4;                  // the automatic stop
   Timer Timer5;                  // the game clock, once a second
@@ -176,6 +171,11 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void handle_event(const Event& event) override;
 
  private:
+  // The pictures a press on which is a press on the machine's background: it may move the
+  // machine.
+  const std::array<Image*, 9> backgrounds_{&hig,      &mille, &winner,   &winn2, &Image5,
+                                           &gewonnen, &grins, &verloren, &Image8};
+
   // --- handlers of the machine's elements, and the window's own buttons ---
   void hebelMouseDown(MouseButton button, ShiftState shift, int x, int y);
   void hebelMouseMove(ShiftState shift, int x, int y);

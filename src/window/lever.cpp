@@ -29,7 +29,7 @@ void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
 
 bool TForm1::pressmoves(Point client) const {
   const Element* under = element_at(client);
-  const bool background = std::find(backgrounds.begin(), backgrounds.end(), under) != backgrounds.end();
+  const bool background = std::find(backgrounds_.begin(), backgrounds_.end(), under) != backgrounds_.end();
   return game.pressmoves(background, under == &hebel, leverpointat(hebel.from_window(client)));
 }
 
