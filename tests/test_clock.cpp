@@ -16,7 +16,9 @@ using test::MachineDriver;
 class ClockTest : public ::testing::Test {
  protected:
   // Moves the game's start back, so the clock has run for elapsed_ms at this instant.
-  void played_for(std::uint64_t elapsed_ms) { m.starttime = d.loop.now_ms() - elapsed_ms; }
+  void played_for(std::uint64_t elapsed_ms) {
+    d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - elapsed_ms; });
+  }
   std::string shown() { return f.Label2.text(); }
   // The hour runs out at the first millisecond at which cond holds: the clock's next tick
   // comes at once and finds an hour elapsed.
@@ -38,7 +40,7 @@ class ClockTest : public ::testing::Test {
 
   MachineDriver d;
   TForm1& f = d.f();
-  Machine& m = d.m();
+  const Machine& m = d.m();
 };
 
 TEST(ClockFormat, HoursMinutesSeconds) {
@@ -156,7 +158,7 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
 
 TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
   d.rig(5, 5, 3);
-  d.m().fieldbet = {5, 0, 0};
+  d.arrange([&](Machine& s) { s.fieldbet = {5, 0, 0}; });
   lose_when([&] { return f.stn.visible() && f.stn.width() >= 90; });  // half way through a star
   d.spin_and_stop();
   d.finish_spin();
@@ -170,7 +172,7 @@ TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
 
 TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore) {
   d.rig(5, 5, 3);
-  d.m().fieldbet = {0, 0, 3};  // a side bet that would pay after the combination
+  d.arrange([&](Machine& s) { s.fieldbet = {0, 0, 3}; });  // a side bet that would pay after the combination
   lose_when([&] { return d.count("jo") == 1 && !f.Timer6.standing(); });  // the prize's roll
   d.spin_and_stop();
   d.finish_spin();
@@ -193,7 +195,7 @@ TEST_F(ClockTest, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
     played_for(3600000);
     if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);  // the clock's tick comes now
   });
-  m.balance = 852500;
+  d.arrange([&](Machine& s) { s.balance = 852500; });
   d.rig(10, 10, 10);
   d.spin_and_stop();
   d.finish_spin();
@@ -257,7 +259,7 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
     // Wherever the star shows, from the first moment on, it stands where it may jump to.
     if (f.Image6.visible()) shown_at.push_back(Point{f.Image6.left(), f.Image6.top()});
   });
-  m.balance = 852500;
+  d.arrange([&](Machine& s) { s.balance = 852500; });
   d.rig(10, 10, 10);
   d.spin_and_stop();
   d.finish_spin();

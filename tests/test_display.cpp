@@ -48,7 +48,7 @@ struct DisplayLog {
 
 Bitmap at_rest(std::int32_t balance) {
   MachineDriver d;
-  d.m().balance = balance;
+  d.arrange([&](Machine& s) { s.balance = balance; });
   d.f().game.makesumme(kRedrawOnly);
   return d.f().anzeige.picture();
 }
@@ -58,7 +58,7 @@ TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
   const Bitmap rest_new = at_rest(510000);
   MachineDriver d;
   DisplayLog log(d);
-  d.m().balance = 502500;
+  d.arrange([&](Machine& s) { s.balance = 502500; });
   d.rig(5, 5, 3);
   d.spin_and_stop();
   d.finish_spin();
@@ -107,7 +107,7 @@ TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
         }
       }
       MachineDriver d;
-      d.m().balance = balance - 10000;
+      d.arrange([&](Machine& s) { s.balance = balance - 10000; });
       d.f().game.makesumme(10000);  // rolls to the balance and returns when the roll has ended
       EXPECT_EQ(d.f().anzeige.picture(), rest) << locale << " " << balance;
     }
@@ -172,7 +172,7 @@ TEST(Display, BookingsThatChangeNothingDrawOneFrameAtRestAndHideTheSum) {
     EXPECT_EQ(d.sounds().size(), sounds);  // no roll, no "rei"
   }
   MachineDriver d;
-  d.m().gameover = true;
+  d.arrange([&](Machine& s) { s.gameover = true; });
   const Bitmap before = d.f().anzeige.picture();
   EXPECT_FALSE(d.f().game.makesumme(10000));
   EXPECT_EQ(d.m().balance, 500000);
@@ -190,7 +190,7 @@ TEST(Display, StarOfSlotFourGrowsAroundItsCentre) {
     }
   });
   d.rig(3, 5, 8);
-  d.m().fieldbet = {0, 5, 0};
+  d.arrange([&](Machine& s) { s.fieldbet = {0, 5, 0}; });
   d.spin_and_stop();
   d.finish_spin();
   ASSERT_FALSE(sizes.empty());
@@ -223,7 +223,7 @@ TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
   MachineDriver d;
   TForm1& f = d.f();
   std::vector<bool> seen;
-  d.m().badgeshown = true;
+  d.arrange([&](Machine& s) { s.badgeshown = true; });
   f.hlp.show();
   f.Timer7.on_tick = [&] {
     f.Timery();

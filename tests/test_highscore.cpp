@@ -36,7 +36,7 @@ class HighScoreTest : public ::testing::Test {
       seeded = true;
       if (rows) stored(rows(f.Label2.text()));
     });
-    d.m().balance = 852500;
+    d.arrange([&](Machine& s) { s.balance = 852500; });
     d.rig(10, 10, 10);
     d.spin_and_stop();
     d.finish_spin();
@@ -156,7 +156,7 @@ TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimaryS
 TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
   d.pull();
   d.finish_spin();
-  d.m().starttime -= 7 * 60 * 1000;  // about seven minutes played
+  d.arrange([&](Machine& s) { s.starttime -= 7 * 60 * 1000; });  // about seven minutes played
   std::string t;
   win([&](const std::string& time) {
     t = time;
@@ -181,7 +181,7 @@ TEST_F(HighScoreTest, ATimeEqualToAnotherGoesBelowItAndTheLastRowFallsOff) {
 TEST_F(HighScoreTest, ATimeThatMissesTheListIsShownAndOkClosesWithoutWriting) {
   d.pull();
   d.finish_spin();
-  d.m().starttime -= 30 * 60 * 1000;  // half an hour played
+  d.arrange([&](Machine& s) { s.starttime -= 30 * 60 * 1000; });  // half an hour played
   win([](const std::string& time) {
     // Ten times faster than or as fast as the winner's.
     std::vector<std::string> rows;
@@ -259,7 +259,7 @@ TEST_F(HighScoreTest, ARefusedWriteKeepsTheWindowOpenWithTheUnsavedRow) {
 TEST_F(HighScoreTest, AnEntryAnotherPlayerStoredMeanwhileSurvivesTheOk) {
   d.pull();
   d.finish_spin();
-  d.m().starttime -= 7 * 60 * 1000;  // about seven minutes played
+  d.arrange([&](Machine& s) { s.starttime -= 7 * 60 * 1000; });  // about seven minutes played
   std::string t;
   win([&](const std::string& time) {
     t = time;
@@ -345,7 +345,7 @@ TEST_F(HighScoreTest, TheHourRunningOutWhileTheListIsViewedLeavesTheGameEnded) {
   d.pull();
   d.finish_spin();
   click(f.liste);
-  d.m().starttime = d.loop.now_ms() - 3600000;
+  d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - 3600000; });
   d.run(1500);
   ASSERT_TRUE(d.m().gameover);
   // The list still lies over the machine: the loss offers no restart under it, so the lever
@@ -416,7 +416,7 @@ TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
   test::MachineDriver d;
   TForm1& f = d.f();
   TForm2& list = *d.form2;
-  d.m().balance = 852500;
+  d.arrange([&](Machine& s) { s.balance = 852500; });
   d.rig(10, 10, 10);
   d.spin_and_stop();
   d.finish_spin();

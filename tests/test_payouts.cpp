@@ -89,7 +89,7 @@ TEST(Payouts, SideBetsPayTogetherInOneSumAndOneRoll) {
     MachineDriver d;
     StarLog stars(d);
     d.rig(3, 5, 8);
-    d.m().fieldbet = c.bets;
+    d.arrange([&](Machine& s) { s.fieldbet = c.bets; });
     d.spin_and_stop();
     d.finish_spin();
     EXPECT_EQ(d.m().balance, 497500 + c.paid);
@@ -103,10 +103,10 @@ TEST(Payouts, SideBetsPayTogetherInOneSumAndOneRoll) {
 TEST(Payouts, GoalByACombinationLeavesTheSideBetsAndTheFaceOut) {
   MachineDriver d;
   StarLog stars(d);
-  d.m().balance = 852500;
+  d.arrange([&](Machine& s) { s.balance = 852500; });
   d.rig(10, 10, 10);
-  d.m().fieldbet = {9, 9, 9};
-  d.m().fieldbet[0] = 10;  // would match, were bets evaluated
+  d.arrange([&](Machine& s) { s.fieldbet = {9, 9, 9}; });
+  d.arrange([&](Machine& s) { s.fieldbet[0] = 10; });  // would match, were bets evaluated
   d.spin_and_stop();
   d.finish_spin();
   EXPECT_EQ(d.m().balance, 1000000);
@@ -123,9 +123,9 @@ TEST(Payouts, GoalByACombinationLeavesTheSideBetsAndTheFaceOut) {
 
 TEST(Payouts, GoalBySideBetsStartsTheWinWithoutAFace) {
   MachineDriver d;
-  d.m().balance = 902500;
+  d.arrange([&](Machine& s) { s.balance = 902500; });
   d.rig(3, 5, 8);
-  d.m().fieldbet = {3, 5, 0};
+  d.arrange([&](Machine& s) { s.fieldbet = {3, 5, 0}; });
   d.spin_and_stop();
   d.finish_spin();
   EXPECT_EQ(d.m().balance, 1000000);
@@ -139,7 +139,7 @@ TEST(Payouts, SoundsOfAPayingAndOfALosingSpinComeInOrder) {
   {
     MachineDriver d;
     d.rig(5, 5, 3);
-    d.m().fieldbet = {0, 0, 3};
+    d.arrange([&](Machine& s) { s.fieldbet = {0, 0, 3}; });
     d.pull();
     d.finish_spin();  // the automatic stop ends this spin
     EXPECT_EQ(d.effects(), (std::vector<std::string>{"typ", "rei", "bump", "stern", "stern", "jo", "rei",

@@ -39,7 +39,7 @@ class SideBetsTest : public ::testing::Test {
 
   MachineDriver d;
   TForm1& f = d.f();
-  Machine& m = d.m();
+  const Machine& m = d.m();
 };
 
 TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
@@ -227,7 +227,7 @@ TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
     EXPECT_EQ(m.balance, 500000 + spin * (50000 - 2500));
     EXPECT_TRUE(f.innen1.visible());
   }
-  f.game.nochmalClick();
+  f.game.restart();
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
   EXPECT_FALSE(f.innen1.visible());
   d.pull();
@@ -241,7 +241,7 @@ TEST_F(SideBetsTest, TheLossAbandonsAFruitInTheAir) {
   d.pull();
   d.finish_spin();
   drag_to(0, Point{300, 300});  // fruit 1, in the air when the hour runs out
-  f.m.starttime = d.loop.now_ms() - 3600000;
+  d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - 3600000; });
   d.run(1000);
   EXPECT_TRUE(m.gameover);
   EXPECT_FALSE(f.Panel1.visible());

@@ -239,14 +239,14 @@ class SoundRules : public ::testing::Test {
   void lose() {
     d.pull();
     d.finish_spin();
-    m.starttime = d.loop.now_ms() - 3600000;
+    d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - 3600000; });
     d.run(1000);
     ASSERT_TRUE(m.gameover);
   }
 
   MachineDriver d;
   TForm1& f = d.f();
-  Machine& m = d.m();
+  const Machine& m = d.m();
 };
 
 TEST_F(SoundRules, WithoutSoundThePullWaitsInsteadOfStartingTheRoll) {

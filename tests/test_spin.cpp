@@ -19,7 +19,7 @@ class SpinTest : public ::testing::Test {
  protected:
   MachineDriver d;
   TForm1& f = d.f();
-  Machine& m = d.m();
+  const Machine& m = d.m();
 };
 
 TEST_F(SpinTest, StartsAtRestWithApplePearsAndLemon) {
@@ -85,7 +85,7 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
       {"the arrow showing (no move before)", [](MachineDriver&) {}, true},
       {"a fruit in the air",
        [](MachineDriver& x) {
-         x.m().fruitshown = true;
+         x.arrange([&](Machine& s) { s.fruitshown = true; });
          x.f().Panel1.show();
          x.move(x.f().hebel, x.knob());
          x.settle();
@@ -300,9 +300,9 @@ TEST_F(SpinTest, ReelsRestingDuringTheStakesRollCompleteOnceAfterThePull) {
   hook.on_tick = [&] {
     hook.set_interval(0);
     ASSERT_FALSE(m.stakebooked);
-    m.stopmask = 7;
-    m.reelbrake = {60, 60, 60};
-    m.reelpos = {0, 0, 0};
+    d.arrange([&](Machine& s) { s.stopmask = 7; });
+    d.arrange([&](Machine& s) { s.reelbrake = {60, 60, 60}; });
+    d.arrange([&](Machine& s) { s.reelpos = {0, 0, 0}; });
   };
   d.move(f.hebel, d.knob());
   d.settle();
@@ -465,7 +465,7 @@ TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {
 }
 
 TEST_F(SpinTest, StakeIsBookedWhateverTheBalance) {
-  m.balance = 1000;
+  d.arrange([&](Machine& s) { s.balance = 1000; });
   d.pull();
   d.run_until([&] { return m.stakebooked; }, "the stake to be booked", 5000);
   EXPECT_EQ(m.balance, -1500);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "core/game.h"
+#include "core/rules.h"
 
 namespace trombix {
 
@@ -15,14 +15,14 @@ std::string formatelapsed(std::uint64_t ms) {
   return text;
 }
 
-void Game::makezeit() {
+void Rules::makezeit() {
   const std::uint64_t elapsed = view_.now_ms() - m.starttime;
   view_.showtime(formatelapsed(elapsed));
   if (elapsed >= kTimeLimitMs) zeitende();
 }
 
 // The loss. Its own pump can serve a late clock tick again; the loss runs once.
-void Game::zeitende() {
+void Rules::zeitende() {
   if (m.gameover || m.losing) return;
   m.losing = true;
   m.stopmask = kAllStopped;
@@ -52,7 +52,7 @@ void Game::zeitende() {
   m.losing = false;
 }
 
-void Game::amende() {
+void Rules::amende() {
   m.clockrunning = false;
   view_.settimer(GameTimer::clock, 0);
   m.playing = false;
@@ -61,7 +61,7 @@ void Game::amende() {
   grau();
 }
 
-void Game::winstep() {
+void Rules::winstep() {
   const int x = 60 + m.rng.random(kClientWidth - 120);
   const int y = 60 + m.rng.random(kClientHeight - 100);
   view_.placewinstar(Point{x, y});

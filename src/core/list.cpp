@@ -1,16 +1,16 @@
 // The high-score list over the machine, the badge of a new entry, and what the machine shows
 // beside its reels: the grey palette, the restart button, the palette's arrows.
-#include "core/game.h"
+#include "core/rules.h"
 
 namespace trombix {
 
-void Game::listeClick() {
+void Rules::showlist() {
   grau();
   view_.enable(Button::liste, false);
   view_.openlist(ListState::viewing);
 }
 
-void Game::listopened(ListState how) {
+void Rules::listopened(ListState how) {
   view_.enable(Button::aus, false);
   view_.enable(Button::liste, false);
   m.greylisted = m.greyed;
@@ -22,7 +22,7 @@ void Game::listopened(ListState how) {
   setlever(Lever::hidden);
 }
 
-void Game::listclosed() {
+void Rules::listclosed() {
   const bool viewing = m.list == ListState::viewing;
   m.list = ListState::closed;
   view_.enable(Button::aus, true);
@@ -44,13 +44,13 @@ void Game::listclosed() {
   setlever(m.playing ? Lever::up : Lever::hidden);
 }
 
-void Game::startbadgeblink() {
+void Rules::entrystored() {
   m.badgelisted = true;
   view_.effectdoes(EffectTick::badgeblink);
   view_.settimer(GameTimer::effect, 222);
 }
 
-void Game::Timery() {
+void Rules::badgeblink() {
   showbadge(!m.badgeshown);
   ++m.blinkcount;
   if (m.blinkcount == 9) {
@@ -60,18 +60,18 @@ void Game::Timery() {
   }
 }
 
-void Game::nochmalMouseDown() {
+void Rules::restartpress() {
   view_.settimer(GameTimer::effect, 0);
   m.blinkcount = 0;
   showbadge(false);
 }
 
-void Game::enablearrows(bool live) {
+void Rules::enablearrows(bool live) {
   view_.enable(Button::noben, live && m.paletteoffset < 5);
   view_.enable(Button::nunten, live && m.paletteoffset > 0);
 }
 
-void Game::showrestart(bool shown) {
+void Rules::showrestart(bool shown) {
   if (shown && m.list != ListState::closed) {
     // Nothing is offered under the list: its closing shows the restart.
     m.restartlisted = true;
@@ -81,17 +81,17 @@ void Game::showrestart(bool shown) {
   view_.showbutton(Button::nochmal, shown);
 }
 
-void Game::showbadge(bool shown) {
+void Rules::showbadge(bool shown) {
   m.badgeshown = shown;
   view_.show(Sight::badge, shown);
 }
 
-void Game::grey(bool shown) {
+void Rules::grey(bool shown) {
   m.greyed = shown;
   view_.show(Sight::greycover, shown);
 }
 
-void Game::grau() {
+void Rules::grau() {
   m.greyed = true;
   view_.greypalette();
 }

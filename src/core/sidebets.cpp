@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/game.h"
+#include "core/rules.h"
 
 namespace trombix {
 
-void Game::pb1MouseDown(bool left, int y) {
+void Rules::pick(bool left, int y) {
   // Nothing is picked from a grey palette: a spin runs, the game has ended, or the list lies
   // over the machine.
   if (!left || m.greyed || !alle3() || m.stopmask < kAllStopped || m.fruitshown) return;
@@ -26,7 +26,7 @@ void Game::pb1MouseDown(bool left, int y) {
   snd_.ger("bell", kPlayAndGoOn);
 }
 
-void Game::startdrag() {
+void Rules::startdrag() {
   const Point p = view_.pointer();
   m.grab = Point{p.x - m.fruitpos.x, p.y - m.fruitpos.y};
   m.fruitdrag = true;
@@ -34,7 +34,7 @@ void Game::startdrag() {
 
 // The fruit follows the pointer but keeps 8 px from every edge; a pointer pushed further is
 // pulled back to the fruit's grab point.
-void Game::verschieben() {
+void Rules::verschieben() {
   if (!m.fruitdrag) return;
   const Point p = view_.pointer();
   int L = p.x - m.grab.x;
@@ -57,7 +57,7 @@ void Game::verschieben() {
   view_.placefruit(m.fruitpos);
 }
 
-void Game::Image4MouseUp(bool left) {
+void Rules::drop(bool left) {
   // Only the left button lifts a fruit, and only its release drops the fruit in the air.
   if (!left || !m.fruitdrag) return;
   view_.confinepointer(false);
@@ -81,7 +81,7 @@ void Game::Image4MouseUp(bool left) {
 }
 
 // The fruit glides back into its palette cell, fast while far away and slowly near it.
-void Game::zurueck() {
+void Rules::zurueck() {
   snd_.ger("zur", kPlayAndGoOn);
   const Point p = view_.pointer();
   view_.warp(Point{p.x + 10, p.y + 10});
@@ -109,12 +109,12 @@ void Game::zurueck() {
 }
 
 // A fruit in the air vanishes: the drag ends and the pointer is free again.
-void Game::enddrag() {
+void Rules::enddrag() {
   m.fruitdrag = false;
   view_.confinepointer(false);
 }
 
-void Game::nobenClick() {
+void Rules::paletteup() {
   m.paletteoffset += 1;
   if (m.paletteoffset == 5) view_.enable(Button::noben, false);
   view_.enable(Button::nunten, true);
@@ -122,7 +122,7 @@ void Game::nobenClick() {
   view_.drawpalette(m.paletteoffset);
 }
 
-void Game::nuntenClick() {
+void Rules::palettedown() {
   m.paletteoffset -= 1;
   if (m.paletteoffset == 0) view_.enable(Button::nunten, false);
   view_.enable(Button::noben, true);
@@ -130,11 +130,11 @@ void Game::nuntenClick() {
   view_.drawpalette(m.paletteoffset);
 }
 
-void Game::notinnen() {
+void Rules::notinnen() {
   for (int k = 0; k < kReels; ++k) view_.bet(k, 0);
 }
 
-void Game::notfrage() {
+void Rules::notfrage() {
   for (int k = 0; k < kReels; ++k) view_.question(k, false);
 }
 

@@ -1,38 +1,38 @@
 // The spin cycle: the pull, the reels and their stop buttons, the automatic stop, the
 // completion and the restart; the lever's pointer feedback.
-#include "core/game.h"
+#include "core/rules.h"
 
 namespace trombix {
 
-bool Game::alle() const {
+bool Rules::alle() const {
   for (int interval : m.reelinterval) {
     if (interval != 0) return false;
   }
   return true;
 }
 
-bool Game::alle3() const { return m.stakebooked && alle(); }
+bool Rules::alle3() const { return m.stakebooked && alle(); }
 
-void Game::setlever(Lever look) {
+void Rules::setlever(Lever look) {
   m.levershown = look == Lever::up;
   view_.lever(look);
 }
 
-void Game::setreel(int k, int interval) {
+void Rules::setreel(int k, int interval) {
   m.reelinterval[k] = interval;
   view_.settimer(reeltimer(k), interval);
 }
 
-void Game::hhoch() {
+void Rules::hhoch() {
   m.leverdown = false;
   setlever(Lever::up);
 }
 
-void Game::druck(LeverPoint lp) {
+void Rules::druck(LeverPoint lp) {
   const bool allowed = m.leverready && !m.gameover && !m.fruitshown && m.handshown;
   if (!allowed) {
     // The refused pull: a press on the lever's green ground behaves like the background.
-    if (m.leverready && lp.ground) higMouseDown(true);
+    if (m.leverready && lp.ground) feltpress(true);
     return;
   }
   m.spindone = false;
@@ -97,7 +97,7 @@ void Game::druck(LeverPoint lp) {
   view_.enabletimer(GameTimer::autostop, true);
 }
 
-void Game::Timer4Timer() {
+void Rules::autostop() {
   view_.settimer(GameTimer::autostop, 0);
   m.stopmask = kAllStopped;
   notknopf();
@@ -108,7 +108,7 @@ void Game::Timer4Timer() {
   }
 }
 
-void Game::s15() {
+void Rules::s15() {
   if (!alle3()) return;
   m.stopmask = kBetweenSpins;
   // The capture goes now, and with it the release of a button still held: the hold ends with
@@ -136,13 +136,13 @@ void Game::s15() {
   view_.kursor();
 }
 
-void Game::enablewindowbuttons() {
+void Rules::enablewindowbuttons() {
   view_.enable(Button::mini, true);
   view_.enable(Button::info, true);
   view_.enable(Button::liste, m.balance < kGoal);
 }
 
-void Game::nochmalClick() {
+void Rules::restart() {
   view_.settimer(GameTimer::effect, 0);
   m.winnerred = false;
   view_.show(Sight::winnerred, false);
@@ -176,12 +176,12 @@ void Game::nochmalClick() {
   m.leverready = true;
 }
 
-void Game::makestrips() {
+void Rules::makestrips() {
   m.reelorder = makeorders(m.rng);
   view_.drawstrips(m.reelorder);
 }
 
-void Game::reeltick(int k) {
+void Rules::reeltick(int k) {
   view_.turnreel(k, m.reelpos[k]);
   int interval = m.reelinterval[k];
   const bool rests = advancereel(m, k, interval);
@@ -198,7 +198,7 @@ void Game::reeltick(int k) {
   s15();
 }
 
-void Game::knopfMouseDown(int k) {
+void Rules::stoppress(int k) {
   if (m.stopped(k)) return;
   view_.stopbutton(k, StopLook::held);
   m.stopheld[k] = true;
@@ -209,9 +209,9 @@ void Game::knopfMouseDown(int k) {
   snd_.ger("blib", kPlayAndGoOn);
 }
 
-void Game::knopfMouseUp(int k) { up(k); }
+void Rules::stoprelease(int k) { up(k); }
 
-void Game::up(int k) {
+void Rules::up(int k) {
   m.stopheld[k] = false;
   if (m.stopped(k)) return;
   if (k > 0) m.reeldelay[k] = 0;
@@ -220,33 +220,33 @@ void Game::up(int k) {
   m.stopmask = static_cast<std::uint8_t>(m.stopmask | (1u << k));
 }
 
-void Game::machknopf() {
+void Rules::machknopf() {
   for (int k = 0; k < kReels; ++k) view_.stopbutton(k, StopLook::live);
 }
 
-void Game::notknopf() {
+void Rules::notknopf() {
   for (int k = 0; k < kReels; ++k) view_.stopbutton(k, StopLook::dead);
 }
 
-void Game::mkursor(LeverPoint lp) {
+void Rules::mkursor(LeverPoint lp) {
   m.handshown = m.leverready && lp.knob;
   view_.leverhand(m.handshown);
 }
 
-void Game::hebelMouseMove(bool leftheld, LeverPoint lp) {
+void Rules::leverhover(bool leftheld, LeverPoint lp) {
   if (leftheld || !m.leverready) return;
   mkursor(lp);
   view_.kursor();
 }
 
-void Game::akursor() {
+void Rules::akursor() {
   view_.releasecapture();
   m.handshown = false;
   view_.leverhand(false);
   view_.kursor();
 }
 
-bool Game::pressmoves(bool on_background, bool on_lever, LeverPoint lp) const {
+bool Rules::pressmoves(bool on_background, bool on_lever, LeverPoint lp) const {
   if (!alle3()) return false;
   if (on_background) return true;
   if (!on_lever) return false;
@@ -255,12 +255,12 @@ bool Game::pressmoves(bool on_background, bool on_lever, LeverPoint lp) const {
   return !pull && m.leverready && lp.ground;
 }
 
-void Game::higMouseDown(bool left) {
+void Rules::feltpress(bool left) {
   if (!left || !alle3()) return;
   view_.dragwindow();
 }
 
-void Game::setsound(bool on) {
+void Rules::switchsound(bool on) {
   m.soundon = on;
   snd_.ger("butt", kPlayAndGoOn);
   if (!m.soundon) {
@@ -270,7 +270,7 @@ void Game::setsound(bool on) {
   }
 }
 
-void Game::stopall() {
+void Rules::close() {
   m.gameover = false;
   for (int k = 0; k < kReels; ++k) setreel(k, 0);
   view_.settimer(GameTimer::autostop, 0);

@@ -1,12 +1,12 @@
 // Bookings and what a finished spin pays: the combination first, then the side bets, each
 // with its stars, intermediate sum and roll.
 #include "core/format.h"
-#include "core/game.h"
 #include "core/payout.h"
+#include "core/rules.h"
 
 namespace trombix {
 
-bool Game::makesumme(std::int32_t v) {
+bool Rules::makesumme(std::int32_t v) {
   bool result = false;
   if (m.gameover) return false;
   if (v == kRedrawOnly) v = 0;
@@ -46,7 +46,7 @@ bool Game::makesumme(std::int32_t v) {
   return result;
 }
 
-int Game::gewinn() {
+int Rules::gewinn() {
   view_.sleep(150);
   const Combination combo = classify(m.reelresult);
   std::int32_t prize = combo.prize;
@@ -70,7 +70,7 @@ int Game::gewinn() {
   return prize;
 }
 
-int Game::gleiche() {
+int Rules::gleiche() {
   view_.sleep(100);
   std::int32_t sum = 0;
   for (int k = 0; k < kReels; ++k) {
@@ -86,7 +86,7 @@ int Game::gleiche() {
   return sum;
 }
 
-void Game::zwischensumme(std::int32_t v) {
+void Rules::zwischensumme(std::int32_t v) {
   view_.showsum(v);
   // The counter has passed the reading by more than 1,200 once it reads 1,201 more; the wait
   // wakes then, not at whatever timer or input comes next.
@@ -94,7 +94,7 @@ void Game::zwischensumme(std::int32_t v) {
   view_.wait_until_ms(shown + 1201);
 }
 
-bool Game::makestern(int w) {
+bool Rules::makestern(int w) {
   if (m.gameover) return true;
   snd_.ger("stern", kPlayAndGoOn);
   m.starsize = 66;
@@ -102,7 +102,7 @@ bool Game::makestern(int w) {
   return m.gameover;
 }
 
-void Game::Timer7Timer() {
+void Rules::startick() {
   m.starsize += 2;
   view_.sizestar(m.starsize);
   if (m.starsize >= 130 || m.gameover) {

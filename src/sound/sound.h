@@ -13,7 +13,7 @@ using grton = int;
 // The effects and the drum roll, silent while sound is off or the game is lost.
 class Sound : public Effects {
  public:
-  Sound(Machine& machine, SoundDevice& device) : m_(machine), device_(device) {}
+  Sound(const Machine& machine, SoundDevice& device) : m_(machine), device_(device) {}
 
   // Where the drum-roll file lies.
   void setmusicpath(std::string path) { musicpath_ = std::move(path); }
@@ -27,7 +27,7 @@ class Sound : public Effects {
   bool tempoup = false;
 
  private:
-  Machine& m_;
+  const Machine& m_;
   SoundDevice& device_;
   std::string musicpath_;
 };

@@ -38,6 +38,6 @@ void TForm1::giveback() {
   invalidate();
 }
 
-void TForm1::startbadgeblink() { game.startbadgeblink(); }
+void TForm1::startbadgeblink() { game.entrystored(); }
 
 }  // namespace trombix

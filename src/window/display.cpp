@@ -101,7 +101,7 @@ void TForm1::showsum(std::int32_t v) {
   l34visible(true);
 }
 
-void TForm1::Timer7Timer() { game.Timer7Timer(); }
+void TForm1::Timer7Timer() { game.startick(); }
 
 void TForm1::sizestar(int size) {
   // About its centre: half the growth to each side.
@@ -109,7 +109,7 @@ void TForm1::sizestar(int size) {
   stn.set_bounds(Rect::from_size(stn.left() - grow, stn.top() - grow, size, size));
 }
 
-void TForm1::Timery() { game.Timery(); }
+void TForm1::Timery() { game.badgeblink(); }
 
 void TForm1::grau() {
   noben.set_enabled(false);

@@ -195,8 +195,8 @@ void TForm1::FormCreate() {
   hebel.on_mouse_move = [this](ShiftState s, int x, int y) { hebelMouseMove(s, x, y); };
   hebel.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { hebelMouseUp(b, s, x, y); };
   for (int k = 0; k < kReels; ++k) {
-    knopf(k).on_mouse_down = [this, k](MouseButton, ShiftState, int, int) { game.knopfMouseDown(k); };
-    knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { game.knopfMouseUp(k); };
+    knopf(k).on_mouse_down = [this, k](MouseButton, ShiftState, int, int) { game.stoppress(k); };
+    knopf(k).on_mouse_up = [this, k](MouseButton, ShiftState, int, int) { game.stoprelease(k); };
     reeltimer(k).on_tick = [this, k] { game.reeltick(k); };
   }
   for (Image* bg : backgrounds_) {
@@ -205,7 +205,7 @@ void TForm1::FormCreate() {
   pb1.on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { pb1MouseDown(b, s, x, y); };
   Image4.on_mouse_move = [this](ShiftState s, int x, int y) { Image4MouseMove(s, x, y); };
   Image4.on_mouse_up = [this](MouseButton b, ShiftState s, int x, int y) { Image4MouseUp(b, s, x, y); };
-  Timer4.on_tick = [this] { game.Timer4Timer(); };
+  Timer4.on_tick = [this] { game.autostop(); };
   Timer5.on_tick = [this] { game.makezeit(); };
   Timer6.on_tick = [this] { Timer6Timer(); };
 }
@@ -221,12 +221,12 @@ void TForm1::makebuttons() {
   mini.apply(p);
 
   p = props("noben", pbNotEnabled);
-  p.OnClick = [this] { game.nobenClick(); };
+  p.OnClick = [this] { game.paletteup(); };
   noben.apply(p);
 
   p = props("nunten", pbNotEnabled);
   p.Enabled = false;
-  p.OnClick = [this] { game.nuntenClick(); };
+  p.OnClick = [this] { game.palettedown(); };
   nunten.apply(p);
 
   p = props("info", pbNotEnabled);
@@ -242,7 +242,7 @@ void TForm1::makebuttons() {
   p = props("nochmal", pbOne);
   p.Visible = false;
   p.OnMouseDown = [this](MouseButton, ShiftState, int, int) { nochmalMouseDown(); };
-  p.OnClick = [this] { game.nochmalClick(); };
+  p.OnClick = [this] { game.restart(); };
   nochmal.apply(p);
 
   p = props("liste", pbNotEnabled);

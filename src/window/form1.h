@@ -35,7 +35,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
 
   // The rules and the game's state; the window is their view.
   Game game;
-  Machine& m = game.m;
+  const Machine& m = game.state();
   Sound snd;
 
   // --- elements, in the order they lie on top of each other (the last on top) ---

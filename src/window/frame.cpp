@@ -12,7 +12,7 @@ void TForm1::infoClick() {
   if (Form3) Form3->open();
 }
 
-void TForm1::listeClick() { game.listeClick(); }
+void TForm1::listeClick() { game.showlist(); }
 
 // Only a move that really takes the machine away is watched: a still press leaves the focus
 // alone.
@@ -46,13 +46,13 @@ void TForm1::on_moved(Point) {
 void TForm1::ausClick() {
   snd.ger("butt", kPlayAndWait);
   hide();
-  game.stopall();
+  game.close();
   Timer6.set_interval(0);
   close();
 }
 
 void TForm1::lspMouseUp() {
-  game.setsound(lsp.Down());
+  game.switchsound(lsp.Down());
   if (Form2) Form2->storesound();
 }
 

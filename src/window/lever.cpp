@@ -19,7 +19,7 @@ LeverPoint TForm1::leverpointat(Point p) const {
 void TForm1::hebelMouseDown(MouseButton, ShiftState, int, int) { game.druck(leverpoint()); }
 
 void TForm1::hebelMouseMove(ShiftState shift, int x, int y) {
-  game.hebelMouseMove(shift.left, leverpointat(Point{x, y}));
+  game.leverhover(shift.left, leverpointat(Point{x, y}));
 }
 
 void TForm1::hebelMouseUp(MouseButton, ShiftState, int x, int y) {
@@ -34,19 +34,19 @@ bool TForm1::pressmoves(Point client) const {
 }
 
 void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
-  game.higMouseDown(button == MouseButton::Left);
+  game.feltpress(button == MouseButton::Left);
 }
 
 void TForm1::pb1MouseDown(MouseButton button, ShiftState, int, int y) {
-  game.pb1MouseDown(button == MouseButton::Left, y);
+  game.pick(button == MouseButton::Left, y);
 }
 
 void TForm1::Image4MouseMove(ShiftState, int, int) { game.verschieben(); }
 
 void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) {
-  game.Image4MouseUp(button == MouseButton::Left);
+  game.drop(button == MouseButton::Left);
 }
 
-void TForm1::nochmalMouseDown() { game.nochmalMouseDown(); }
+void TForm1::nochmalMouseDown() { game.restartpress(); }
 
 }  // namespace trombix

@@ -189,13 +189,13 @@ class FakeView : public MachineView {
       case GameTimer::reel1: game->reeltick(0); break;
       case GameTimer::reel2: game->reeltick(1); break;
       case GameTimer::reel3: game->reeltick(2); break;
-      case GameTimer::autostop: game->Timer4Timer(); break;
+      case GameTimer::autostop: game->autostop(); break;
       case GameTimer::clock: game->makezeit(); break;
       case GameTimer::effect:
         switch (effect_) {
           case EffectTick::winjump: game->winstep(); break;
-          case EffectTick::badgeblink: game->Timery(); break;
-          case EffectTick::growstar: game->Timer7Timer(); break;
+          case EffectTick::badgeblink: game->badgeblink(); break;
+          case EffectTick::growstar: game->startick(); break;
         }
         break;
     }

@@ -112,7 +112,9 @@ void MachineDriver::spin_and_stop(Where where) {
 
 void MachineDriver::rig(symbol r1, symbol r2, symbol r3) {
   const symbol r[] = {r1, r2, r3};
-  for (int k = 0; k < kReels; ++k) m().reelorder[k].fill(r[k]);
+  arrange([&](Machine& s) {
+    for (int k = 0; k < kReels; ++k) s.reelorder[k].fill(r[k]);
+  });
 }
 
 void MachineDriver::every_ms(std::function<void()> watch) {

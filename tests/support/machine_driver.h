@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arrange.h"
 #include "faulty_files.h"
 #include "headless_platform.h"
 #include "highscore/form2.h"
@@ -31,7 +32,12 @@ class MachineDriver {
   std::unique_ptr<TForm3> form3;
 
   TForm1& f() { return *form; }
-  Machine& m() { return form->m; }
+  // The game's state, as the machine shows it; arrange sets up a position by changing it.
+  const Machine& m() { return form->game.state(); }
+  template <class Change>
+  void arrange(Change change) {
+    test::arrange(form->game, change);
+  }
 
   // Pointer input at a point of an element, sent to the element's window (the machine, the
   // high-score list, the info page, a box) and delivered at the next pump.
