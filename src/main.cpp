@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     TForm1 form1(loop);
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
-    form1.Form2 = &form2;
+    form1.setlist(&form2);
     // A signal or the end of the session ends the program even while the high-score window
     // refuses the player's close.
     loop.on_quit = [&form1] { form1.force_close(); };
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // handled.
     form1.paint_pending();
     TForm3 form3(loop, form1);
-    form1.Form3 = &form3;
+    form1.setinfo(&form3);
     pictures.finish();
     loop.wait_until([&form1] { return form1.closed(); });
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first

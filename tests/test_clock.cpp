@@ -12,6 +12,7 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 class ClockTest : public ::testing::Test {
  protected:
@@ -39,7 +40,7 @@ class ClockTest : public ::testing::Test {
   }
 
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   const Machine& m = d.m();
 };
 

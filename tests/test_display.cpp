@@ -15,6 +15,7 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 // Every distinct picture the balance display shows once the prize's intermediate sum has
 // been announced ("jo"), in order, with the sum's colour at each.
@@ -22,7 +23,7 @@ struct DisplayLog {
   explicit DisplayLog(MachineDriver& d) {
     d.every_ms([this, &d] {
       if (d.count("jo") == 0) return;
-      const TForm1& f = d.f();
+      const MachineProbe& f = d.f();
       if (!label_seen && f.Label3.visible()) {
         label_seen = true;
         label_text = f.Label3.text();
@@ -121,7 +122,7 @@ TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   d.rig(5, 5, 5);
   d.spin_and_stop();
   d.finish_spin();
-  const TForm1& f = d.f();
+  const MachineProbe& f = d.f();
   ASSERT_TRUE(log.label_seen);
   EXPECT_EQ(log.label_text, "100.000");
   EXPECT_EQ(log.label_bounds.left,
@@ -202,7 +203,7 @@ TEST(Display, StarOfSlotFourGrowsAroundItsCentre) {
 
 TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   const Point frame{f.pb1.left() - 2, f.pb1.top() + 100};
   EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
   d.pull();
@@ -221,7 +222,7 @@ TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
 
 TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   std::vector<bool> seen;
   d.arrange([&](Machine& s) { s.badgeshown = true; });
   f.hlp.show();

@@ -13,12 +13,13 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 // A refused write of the sound switch while the reels turn: the box stands over the machine,
 // the reels and the clock go on behind it, the machine takes no clicks, and OK closes it.
 TEST(ErrorBox, TheGameRunsOnBehindTheBoxAndOkClosesIt) {
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   d.pull();
   d.files.refuse_writes(true);
   std::optional<std::array<int, 3>> reels;
@@ -62,7 +63,7 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
   for (const bool over_list : {false, true}) {
     SCOPED_TRACE(over_list ? "over the list" : "over the machine");
     MachineDriver d;
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     TForm2& list = *d.form2;
     // As the program's entry does.
     d.loop.on_quit = [&f] { f.force_close(); };
@@ -91,7 +92,7 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
       stood_over = box->position().y + box->client_size().height / 2 ==
                            list.position().y + list.client_size().height / 2
                        ? static_cast<Window*>(&list)
-                       : static_cast<Window*>(&f);
+                       : static_cast<Window*>(&f.form);
       Event quit;
       quit.type = EventType::Quit;
       d.platform.queue(quit);
@@ -100,7 +101,7 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
     d.release(*button, Point{20, 20});
     d.run_until([&f] { return f.closed(); }, "the machine to close on the signal", 10000);
     EXPECT_EQ(shown, 3);
-    EXPECT_EQ(stood_over, over_list ? static_cast<Window*>(&list) : static_cast<Window*>(&f));
+    EXPECT_EQ(stood_over, over_list ? static_cast<Window*>(&list) : static_cast<Window*>(&f.form));
     EXPECT_EQ(d.loop.modal(), nullptr);
     EXPECT_TRUE(f.closed());
   }

@@ -17,6 +17,7 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 class HighScoreTest : public ::testing::Test {
  protected:
@@ -65,7 +66,7 @@ class HighScoreTest : public ::testing::Test {
   bool seeded = false;
 
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   TForm2& list = *d.form2;
 };
 
@@ -383,7 +384,7 @@ namespace {
 
 TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   test::MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   TForm2& list = *d.form2;
   d.pull();
   d.finish_spin();
@@ -414,7 +415,7 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
 
 TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
   test::MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   TForm2& list = *d.form2;
   d.arrange([&](Machine& s) { s.balance = 852500; });
   d.rig(10, 10, 10);

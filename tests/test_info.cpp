@@ -7,10 +7,11 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick) {
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   TForm3& info = *d.form3;
   EXPECT_EQ(info.client_size(), (Size{883, 634}));
   EXPECT_FALSE(info.visible());
@@ -36,7 +37,7 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
   TForm3& info = *d.form3;
   info.FormShow();
   d.settle();
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   struct Case {
     Point at;
     MouseButton button;
@@ -70,7 +71,7 @@ TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {
 // the machine, which stays where it is.
 TEST(InfoWindow, CompanionsMovedBySomethingElseGoBackToTheirPlace) {
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   TForm3& info = *d.form3;
   TForm2& list = *d.form2;
   info.FormShow();

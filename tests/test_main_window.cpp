@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_platform.h"
+#include "machine_probe.h"
 #include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "toolkit/event_loop.h"
@@ -25,7 +26,7 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
   EXPECT_EQ(native->position(), (Point{(1920 - 899) / 2, (1080 - 650) / 2}));
 
   const Bitmap tile = load_picture("hig");
-  const Bitmap& background = form.hig.picture();
+  const Bitmap& background = test::MachineProbe(form).hig.picture();
   const Bitmap& shown = native->screen();
   ASSERT_EQ(shown.width(), 899);
   ASSERT_EQ(shown.height(), 650);

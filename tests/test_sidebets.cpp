@@ -12,6 +12,7 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 class SideBetsTest : public ::testing::Test {
  protected:
@@ -38,7 +39,7 @@ class SideBetsTest : public ::testing::Test {
   }
 
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   const Machine& m = d.m();
 };
 
@@ -85,7 +86,7 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.corner.x << "," << c.corner.y);
     MachineDriver x;
-    TForm1& g = x.f();
+    MachineProbe& g = x.f();
     x.press(g.pb1, Point{80, 60});
     x.settle();
     // The panel keeps 8 px from the edges; corners nearer are reached as near as allowed.

@@ -31,6 +31,7 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback) {
   const char* v = std::getenv(name);
@@ -78,14 +79,14 @@ class Reader {
     }
   }
   // The symbol reel k rests on, none when its picture shows no symbol whole.
-  std::optional<symbol> resting(TForm1& f, int k) const {
+  std::optional<symbol> resting(MachineProbe& f, int k) const {
     for (symbol s = 1; s <= 10; ++s) {
       if (shows(f.reelimage(k).picture(), resting_[s - 1])) return s;
     }
     return std::nullopt;
   }
   // The fruit bet on field k as it shows, 0 for none; -1 for a picture that is no bet.
-  int bet(TForm1& f, int k) const {
+  int bet(MachineProbe& f, int k) const {
     if (!f.innen(k).visible()) return 0;
     for (symbol s = 1; s <= 9; ++s) {
       if (f.innen(k).picture() == bets_[s - 1]) return s;
@@ -164,7 +165,7 @@ class Soak {
 
   // One step of a player: mostly the machine's own targets, sometimes anywhere.
   void act() {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     const int what = pick(100);
     if (what < 14) {
       d.move(f.hebel, d.knob());
@@ -225,11 +226,11 @@ class Soak {
     } else if (what < 62) {
       // Pointer input anywhere on a shown window, the machine's closing and minimising
       // buttons aside.
-      Window* windows[] = {&f, d.form2.get(), d.form3.get()};
+      Window* windows[] = {&f.form, d.form2.get(), d.form3.get()};
       Window& w = *windows[pick(3)];
       if (!w.visible()) return;
       Point p = anywhere(w);
-      if (&w == &f && p.y < 70 && p.x > f.mini.left() - 4) return;
+      if (&w == &f.form && p.y < 70 && p.x > f.mini.left() - 4) return;
       const MouseButton button = pick(5) == 0 ? MouseButton::Right : MouseButton::Left;
       const int kind = pick(3);
       if (kind == 0) d.move(w, p);
@@ -254,7 +255,7 @@ class Soak {
       d.settle();
     } else if (what < 76) {
       // Keys over the machine or a companion: a hidden window has no keyboard.
-      Window* windows[] = {&f, d.form2.get(), d.form3.get()};
+      Window* windows[] = {&f.form, d.form2.get(), d.form3.get()};
       Window& w = *windows[pick(3)];
       if (!w.visible()) return;
       static const char* texts[] = {"ä", "é", "b", "B", " "};
@@ -294,13 +295,13 @@ class Soak {
 
   // The machine waits for the next pull: the lever stands up, the reels rest, the game is on.
   bool ready() {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     return f.hebel.visible() && !f.hebelu.visible() && f.alle() && d.m().leverready && !d.m().gameover &&
            !f.gewonnen.visible();
   }
 
   void sample() {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     if (f.stn.visible()) seen_ |= kStars;
     if (f.Label3.visible()) seen_ |= kSum;
     if (f.gewonnen.visible() && won_at_ == 0) won_at_ = d.loop.now_ms();
@@ -316,7 +317,7 @@ class Soak {
 
   // Whether what the machine shows at rest fits the spin just evaluated.
   std::string judge_spin(std::int32_t table, std::int32_t bets, bool won) {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     const std::int32_t total = table + bets;
     if (total > 0 && !(seen_ & kStars))
       return fail("a spin that paid " + std::to_string(total) + " showed no star");
@@ -335,7 +336,7 @@ class Soak {
 
   // What must hold whatever the step was.
   std::string liveness() {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     const std::uint64_t now = d.loop.now_ms();
     if (refused_pull_) return fail("a press on the ready lever's knob did not pull");
     if (presses_without_pull_ >= kPressesWithoutPull)
@@ -378,7 +379,7 @@ class Soak {
   }
 
   std::string check() {
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     const Machine& m = d.m();
     if (std::string broken = liveness(); !broken.empty()) return broken;
     (games_.empty() ? steps_of_first_game_ : steps_of_later_games_) += 1;

@@ -35,6 +35,7 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 using test::MachineDriver;
+using test::MachineProbe;
 
 std::uint32_t le(Bytes b, std::size_t at, int n) {
   std::uint32_t v = 0;
@@ -245,7 +246,7 @@ class SoundRules : public ::testing::Test {
   }
 
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   const Machine& m = d.m();
 };
 

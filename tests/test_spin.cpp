@@ -14,11 +14,12 @@ namespace trombix {
 namespace {
 
 using test::MachineDriver;
+using test::MachineProbe;
 
 class SpinTest : public ::testing::Test {
  protected:
   MachineDriver d;
-  TForm1& f = d.f();
+  MachineProbe& f = d.f();
   const Machine& m = d.m();
 };
 
@@ -372,7 +373,7 @@ TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCom
 TEST(MachineMove, WhileTheMachineMovesTheLoopLooksAtItOftenAndAfterwardsNotAtAll) {
   for (const bool wm : {true, false}) {
     MachineDriver d;
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     d.platform.window(f.id())->set_wm_moves(wm);
     d.run(5000);
     const Point start = f.position();
@@ -415,7 +416,7 @@ TEST(MachineMove, TheMoveIsWatchedFromItsFirstStepNotFromThePress) {
   const Case cases[] = {{true, {0, 0}}, {true, {20, 10}}, {false, {0, 0}}, {false, {20, 10}}};
   for (const Case& c : cases) {
     MachineDriver d;
-    TForm1& f = d.f();
+    MachineProbe& f = d.f();
     d.platform.window(f.id())->set_wm_moves(c.wm);
     const Point start = f.position();
     const Point felt{15, 300};

@@ -12,6 +12,7 @@
 
 #include "alloc_count.h"
 #include "core/view.h"
+#include "machine_probe.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 
@@ -158,11 +159,12 @@ inline void roll_frame(benchmark::State& state, EventLoop& loop, TForm1& form) {
   std::uint64_t frames = 0, frame_allocs = 0;
   clock::duration spent{};
   double cpu = 0;
-  form.Timer6.on_tick = [&] {
+  test::MachineProbe probe(form);
+  probe.Timer6.on_tick = [&] {
     const auto a = allocations();
     const auto t = clock::now();
     const double c = thread_cpu_seconds();
-    form.Timer6Timer();
+    probe.Timer6Timer();
     loop.pump();
     cpu += thread_cpu_seconds() - c;
     spent += clock::now() - t;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/border.h"
+#include "controls/style.h"
 #include "core/format.h"
 #include "platform/services/resources.h"
 #include "platform/services/runtime_dir.h"

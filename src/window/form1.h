@@ -9,7 +9,6 @@
 #include "companions/companion.h"
 #include "companions/host.h"
 #include "controls/pictbtn.h"
-#include "controls/style.h"
 #include "core/game.h"
 #include "sound/sound.h"
 #include "toolkit/canvas.h"
@@ -20,6 +19,10 @@
 #include "toolkit/window.h"
 
 namespace trombix {
+
+namespace test {
+class MachineProbe;
+}
 
 // The main window: the machine. It holds the rules and every element of the machine, passes
 // the player's input to the rules and shows what they ask for.
@@ -32,6 +35,30 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   explicit TForm1(EventLoop& loop);
   using Window::show;
   ~TForm1() override;
+
+  // The companions, once they exist: the high-score window, shown when a game is won and by
+  // the list button, and the info page, shown by the info button.
+  void setlist(ListCompanion* list) { Form2 = list; }
+  void setinfo(InfoCompanion* page) { Form3 = page; }
+
+  // --- the machine as its companion windows reach it (companions.cpp) ---
+  WindowId ownerid() const override;
+  MachinePlace place() const override;
+  void companionmoving() override;
+  void followcompanion(Point at) override;
+  void startmove() override;
+  void playsound(std::string_view name, int wait) override;
+  bool soundon() const override;
+  void setsoundon(bool on) override;
+  void reporterror(const std::string& message) override;
+  std::string elapsedtext() const override;
+  void takeover(bool viewmode) override;
+  void giveback() override;
+  void startbadgeblink() override;
+
+ private:
+  // The tests' view of the window's elements, timers and handlers.
+  friend class test::MachineProbe;
 
   // The rules and the game's state; the window is their view.
   Game game;
@@ -119,7 +146,6 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Image& feld(int k);
   Image& innen(int k);
 
- protected:
   // --- the view of the rules ---
   std::uint64_t now_ms() override;
   std::uint32_t counter() override;
@@ -170,7 +196,6 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   bool press_moves_window(Point client) const override { return pressmoves(client); }
   void handle_event(const Event& event) override;
 
- private:
   // The pictures a press on which is a press on the machine's background: it may move the
   // machine.
   const std::array<Image*, 9> backgrounds_{&hig,      &mille, &winner,   &winn2, &Image5,
@@ -236,21 +261,6 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Bitmap rolltext(const std::string& text, int width, int height) const;
   Font anzeigefont_;
   Color label3color_ = rgb(0, 242, 0);
-  // --- the machine as its companion windows reach it (companions.cpp) ---
- public:
-  WindowId ownerid() const override;
-  MachinePlace place() const override;
-  void companionmoving() override;
-  void followcompanion(Point at) override;
-  void startmove() override;
-  void playsound(std::string_view name, int wait) override;
-  bool soundon() const override;
-  void setsoundon(bool on) override;
-  void reporterror(const std::string& message) override;
-  std::string elapsedtext() const override;
-  void takeover(bool viewmode) override;
-  void giveback() override;
-  void startbadgeblink() override;
 };
 
 }  // namespace trombix

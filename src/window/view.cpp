@@ -1,5 +1,6 @@
 // The machine as the view of the rules: its timers, its pictures and buttons, the pointer and
 // the nested waits.
+#include "controls/style.h"
 #include "toolkit/event_loop.h"
 #include "window/form1.h"
 #include "window/imageops.h"

@@ -6,11 +6,12 @@ namespace trombix::test {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
+  probe_ = std::make_unique<MachineProbe>(*form);
   // No helper: these files are the test's own, whatever the machine has installed.
   form2 = std::make_unique<TForm2>(loop, *form, files, files.shared_folder(), "");
-  form->Form2 = form2.get();
+  form->setlist(form2.get());
   form3 = std::make_unique<TForm3>(loop, *form);
-  form->Form3 = form3.get();
+  form->setinfo(form3.get());
   form->show();
   loop.pump();
   // Tests look at what their own input makes the machine play; the start-up sound is checked
@@ -40,7 +41,7 @@ void MachineDriver::release(const Window& w, Point client, MouseButton button) {
 void MachineDriver::move(const Window& w, Point client) { platform.move(w.id(), client); }
 
 Point MachineDriver::knob() const {
-  const Bitmap& lever = form->hebel.picture();
+  const Bitmap& lever = probe_->hebel.picture();
   // The middle of the red ball: the hot pixels of the top rows.
   int sx = 0, sy = 0, n = 0;
   for (int y = 0; y < 54; ++y) {
@@ -56,7 +57,7 @@ Point MachineDriver::knob() const {
 }
 
 Point MachineDriver::shaft() const {
-  const Bitmap& lever = form->hebel.picture();
+  const Bitmap& lever = probe_->hebel.picture();
   // A pixel of the golden shaft below row 54: not the see-through ground.
   const Color ground = lever.pixel(0, lever.height() - 1);
   for (int x = 20; x < 60; ++x) {
@@ -86,16 +87,16 @@ void MachineDriver::run_until(const std::function<bool()>& cond, std::string_vie
 
 void MachineDriver::pull(MouseButton button, Where where) {
   const auto bound = platform.bound("the pull of the lever to be handled", kBoundMs, where);
-  move(form->hebel, knob());
+  move(probe_->hebel, knob());
   settle(where);
   settle(where);  // the move's refresh of the pointer shape
-  press(form->hebel, knob(), button);
-  release(form->hebel, knob(), button);
+  press(probe_->hebel, knob(), button);
+  release(probe_->hebel, knob(), button);
   settle(where);
 }
 
 void MachineDriver::finish_spin(Where where) {
-  run_until([this] { return m().spindone && m().leverready && form->alle(); },
+  run_until([this] { return m().spindone && m().leverready && probe_->alle(); },
             "the spin to be evaluated and the lever ready again", kBoundMs, where);
 }
 
@@ -104,8 +105,8 @@ void MachineDriver::spin_and_stop(Where where) {
   pull(MouseButton::Left, where);
   run_until([this] { return m().stakebooked; }, "the stake to be booked", kBoundMs, where);
   for (int k = 0; k < kReels; ++k) {
-    press(form->knopf(k), Point{30, 30});
-    release(form->knopf(k), Point{30, 30});
+    press(probe_->knopf(k), Point{30, 30});
+    release(probe_->knopf(k), Point{30, 30});
     settle(where);
   }
 }

@@ -11,6 +11,7 @@
 #include "headless_platform.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
+#include "machine_probe.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/timer.h"
 #include "window/form1.h"
@@ -31,12 +32,13 @@ class MachineDriver {
   std::unique_ptr<TForm2> form2;
   std::unique_ptr<TForm3> form3;
 
-  TForm1& f() { return *form; }
+  // The machine's elements, timers and handlers.
+  MachineProbe& f() { return *probe_; }
   // The game's state, as the machine shows it; arrange sets up a position by changing it.
-  const Machine& m() { return form->game.state(); }
+  const Machine& m() { return probe_->m; }
   template <class Change>
   void arrange(Change change) {
-    test::arrange(form->game, change);
+    test::arrange(probe_->game, change);
   }
 
   // Pointer input at a point of an element, sent to the element's window (the machine, the
@@ -90,6 +92,7 @@ class MachineDriver {
   int count(const std::string& sound);
 
  private:
+  std::unique_ptr<MachineProbe> probe_;
   std::unique_ptr<Timer> watch_timer_;
 };
 
