@@ -39,7 +39,7 @@ class Rules : public ::testing::Test {
     game.pick(true, cell * kCellHeight + 60);
     const Point grab = game.state().grab;
     view.pointerat = Point{corner.x + grab.x, corner.y + grab.y};
-    game.verschieben();
+    game.fruitmove(true);
     game.drop(true);
   }
   int count(const std::string& effect) const {

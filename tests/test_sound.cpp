@@ -250,7 +250,9 @@ class SoundRules : public ::testing::Test {
   const Machine& m = d.m();
 };
 
-TEST_F(SoundRules, WithoutSoundThePullWaitsInsteadOfStartingTheRoll) {
+// The pulled lever stands 250 ms before the reels turn, with sound or without; with sound the
+// drum roll starts then, with the reels.
+TEST_F(SoundRules, ThePulledLeverStandsAQuarterSecondThenTheRollStartsWithTheReels) {
   std::uint64_t pull_ms[2] = {0, 0};
   for (bool on : {true, false}) {
     MachineDriver x;
@@ -269,12 +271,15 @@ TEST_F(SoundRules, WithoutSoundThePullWaitsInsteadOfStartingTheRoll) {
       const std::vector<std::string> head = {"bell", "typ", "music open " + x.f().musicfile(), "music play"};
       ASSERT_GE(x.sounds().size(), head.size());
       EXPECT_EQ(std::vector<std::string>(x.sounds().begin(), x.sounds().begin() + 4), head);
+      const std::vector<std::uint64_t>& at = x.platform.sound().times_us;
+      EXPECT_EQ((at[3] - at[1]) / 1000, 250u);  // from the pull's "typ" to the roll
     } else {
       EXPECT_EQ(x.sounds(), std::vector<std::string>{});
     }
   }
-  // Both pulls roll the stake off the balance; only the silent one waits as well.
-  EXPECT_EQ(pull_ms[false], pull_ms[true] + 250);
+  // Both pulls wait alike and roll the stake off the balance.
+  EXPECT_EQ(pull_ms[false], pull_ms[true]);
+  EXPECT_GE(pull_ms[false], 250u);
 }
 
 TEST_F(SoundRules, SwitchingOffDuringASpinStopsTheRollAndOnAgainRestartsIt) {

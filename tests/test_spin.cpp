@@ -250,11 +250,11 @@ TEST(Braking, NeverRestsOnTheTickThatWrapped) {
 }
 
 TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
-  // The generator is reseeded from the counter at the pull; its first draw is r, the next two
-  // the braking delays of reels 2 and 3. For the counter 20,240,611 the generator's draws give
-  // r = 288 and the delays 8 and 3 (worked out from its definition, apart from this code).
-  d.platform.advance_us(20240611 - d.platform.ticks_us());
-  ASSERT_EQ(d.platform.counter(), 20240611u);
+  // The generator is reseeded from the counter once the pulled lever has stood its 250 ms;
+  // its first draw is r, the next two the braking delays of reels 2 and 3. For the counter
+  // 20,240,611 the generator's draws give r = 288 and the delays 8 and 3 (worked out from its
+  // definition, apart from this code).
+  d.platform.advance_us(20240611 - 250000 - d.platform.ticks_us());
   const int r = 288;
   const int delay2 = 8;
   const int delay3 = 3;

@@ -17,6 +17,9 @@ std::string formatelapsed(std::uint64_t ms) {
 
 void Rules::makezeit() {
   const std::uint64_t elapsed = view_.now_ms() - m.starttime;
+  // Once the goal is booked the game is won: the hour can no longer run out, and the clock
+  // shows no hour it did not beat.
+  if (m.balance >= kGoal && elapsed >= kTimeLimitMs) return;
   view_.showtime(formatelapsed(elapsed));
   if (elapsed >= kTimeLimitMs) zeitende();
 }

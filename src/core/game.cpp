@@ -25,7 +25,7 @@ void Game::stoppress(int k) { rules_->stoppress(k); }
 void Game::stoprelease(int k) { rules_->stoprelease(k); }
 void Game::autostop() { rules_->autostop(); }
 void Game::pick(bool left, int y) { rules_->pick(left, y); }
-void Game::verschieben() { rules_->verschieben(); }
+void Game::fruitmove(bool leftheld) { rules_->fruitmove(leftheld); }
 void Game::drop(bool left) { rules_->drop(left); }
 void Game::paletteup() { rules_->paletteup(); }
 void Game::palettedown() { rules_->palettedown(); }
@@ -44,5 +44,6 @@ void Game::switchsound(bool on) { rules_->switchsound(on); }
 void Game::takesound(bool on) { rules_->takesound(on); }
 bool Game::closeallowed() const { return rules_->closeallowed(); }
 void Game::close() { rules_->close(); }
+void Game::focuslost() { rules_->focuslost(); }
 
 }  // namespace trombix

@@ -57,10 +57,12 @@ class Game {
 
   // --- side bets: the palette and the lifted fruit ---
   void pick(bool left, int y);  // a pick from the palette at y (pb1MouseDown)
-  void verschieben();           // the lifted fruit follows the pointer (Image4MouseMove)
-  void drop(bool left);         // its drop on a field, or anywhere (Image4MouseUp)
-  void paletteup();             // the palette's upper arrow (nobenClick)
-  void palettedown();           // its lower arrow (nuntenClick)
+  // The pointer moved over the lifted fruit (Image4MouseMove): it follows the pointer (the
+  // operation verschieben), or goes home when the left button is found up, its release missed.
+  void fruitmove(bool leftheld);
+  void drop(bool left);  // its drop on a field, or anywhere (Image4MouseUp)
+  void paletteup();      // the palette's upper arrow (nobenClick)
+  void palettedown();    // its lower arrow (nuntenClick)
 
   // --- bookings and effects, as timers and the display ask for them ---
   // Books v (kRedrawOnly only redraws) and rolls the display to the new balance. True when
@@ -100,6 +102,9 @@ class Game {
   bool closeallowed() const;
   // The machine closes (ausClick, FormClose): nothing may run on.
   void close();
+  // The machine lost the keyboard focus: the release of a held button may go elsewhere, so a
+  // lifted fruit goes home and a held stop button is let go, as their releases would.
+  void focuslost();
 
  private:
   std::unique_ptr<Rules> rules_;

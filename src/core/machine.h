@@ -95,12 +95,17 @@ struct Machine {
   bool fruitshown = false;
   // The fruit in the air follows the pointer until the left button's release.
   bool fruitdrag = false;
+  // The fruit glides home to its palette cell.
+  bool gliding = false;
   symbol dragfruit = 0;
   Point fruitpos;   // the lifted fruit's top-left corner
   int hometop = 0;  // the top of its palette cell
   Point grab;       // the pointer's offset into the fruit
   // The loss is under way (its own pump may serve a late clock tick).
   bool losing = false;
+  // The machine has closed: whatever wait of the rules was under way returns, and nothing more
+  // is played, booked or shown.
+  bool closed = false;
   int wincount = 0;    // the win's star jumps so far
   int blinkcount = 0;  // the badge's blinks so far
   int starsize = 0;    // the growing star's width and height

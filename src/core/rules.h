@@ -33,7 +33,7 @@ class Rules {
   void stoprelease(int k);
   void autostop();
   void pick(bool left, int y);
-  void verschieben();
+  void fruitmove(bool leftheld);
   void drop(bool left);
   void paletteup();
   void palettedown();
@@ -52,10 +52,13 @@ class Rules {
   void takesound(bool on) { m.soundon = on; }
   bool closeallowed() const { return m.list == ListState::closed; }
   void close();
+  void focuslost();
 
  private:
   // --- the spin cycle ---
   void hhoch();
+  // A pull that the hour's end or the machine's close cut short before the reels turned.
+  void endpull();
   void s15();
   // Every reel rests and the stake is booked: the spin is over.
   bool alle3() const;
@@ -72,6 +75,9 @@ class Rules {
   void startdrag();
   void zurueck();
   void enddrag();
+  void verschieben();
+  // A release the game did not see: a lifted fruit goes home, a held stop button is let go.
+  void lostrelease();
   void notinnen();
   void notfrage();
 
@@ -80,6 +86,8 @@ class Rules {
   int gleiche();
   void zwischensumme(std::int32_t v);
   bool makestern(int w);
+  // The game is lost or the machine closed: an evaluation under way ends.
+  bool over() const { return m.gameover || m.closed; }
 
   // --- the clock and the end of a game ---
   void zeitende();

@@ -34,6 +34,17 @@ void Rules::startdrag() {
 
 // The fruit follows the pointer but keeps 8 px from every edge; a pointer pushed further is
 // pulled back to the fruit's grab point.
+void Rules::fruitmove(bool leftheld) {
+  // The button went up where the game did not see it (another window took the release): the
+  // fruit goes home, as a release away from the fields sends it. The pointer's push as the
+  // fruit starts home still takes it along.
+  if (m.fruitdrag && !leftheld && !m.gliding) {
+    lostrelease();
+    return;
+  }
+  verschieben();
+}
+
 void Rules::verschieben() {
   if (!m.fruitdrag) return;
   const Point p = view_.pointer();
@@ -83,13 +94,14 @@ void Rules::drop(bool left) {
 // The fruit glides back into its palette cell, fast while far away and slowly near it.
 void Rules::zurueck() {
   snd_.ger("zur", kPlayAndGoOn);
+  m.gliding = true;
   const Point p = view_.pointer();
   view_.warp(Point{p.x + 10, p.y + 10});
   view_.kursor();
   view_.pump();
   m.fruitdrag = false;
   const int homeleft = kPaletteLeft;
-  while (m.fruitpos.x != homeleft || m.fruitpos.y != m.hometop) {
+  while (!m.closed && (m.fruitpos.x != homeleft || m.fruitpos.y != m.hometop)) {
     int left = m.fruitpos.x;
     int top = m.fruitpos.y;
     const int dx = std::abs(homeleft - left) > 200 ? 12 : 5;
@@ -103,9 +115,21 @@ void Rules::zurueck() {
     view_.pump();
     view_.sleep(10);
   }
+  m.gliding = false;
+  if (m.closed) return;
   m.fruitshown = false;
   view_.dropfruit();
   snd_.ger("tas", kPlayAndGoOn);
+}
+
+void Rules::lostrelease() {
+  if (m.fruitdrag) {
+    view_.confinepointer(false);
+    zurueck();
+  }
+  for (int k = 0; k < kReels; ++k) {
+    if (m.stopheld[k]) up(k);
+  }
 }
 
 // A fruit in the air vanishes: the drag ends and the pointer is free again.

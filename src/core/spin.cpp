@@ -50,12 +50,16 @@ void Rules::druck(LeverPoint lp) {
   view_.enable(Button::info, false);
   view_.enable(Button::liste, false);
   view_.pump();
-  view_.capturewindow();
-  if (m.soundon) {
-    snd_.musicplay();
-  } else {
-    view_.sleep(250);
+  // The hour may have run out, or the machine closed, in that pump: then there is no spin.
+  if (m.gameover || m.closed) {
+    endpull();
+    return;
   }
+  view_.capturewindow();
+  // The pulled lever stands for 250 ms before the reels turn; the drum roll, which starts at
+  // once, begins with them.
+  view_.sleep(250);
+  snd_.musicplay();
   snd_.resettempo();
   m.rng.randomize(view_.counter());
   const int r = m.rng.random(2000);
@@ -83,6 +87,7 @@ void Rules::druck(LeverPoint lp) {
   setreel(2, 16);
   makesumme(kStake);
   view_.pump();
+  if (m.closed) return;
   if (alle()) {
     // Every reel came to rest while the stake was still rolling, so the last one found the
     // stake unbooked and completed nothing: complete the spin now, once, and arm no
@@ -93,8 +98,18 @@ void Rules::druck(LeverPoint lp) {
     }
     return;
   }
+  // A loss in that pump has stopped the reels already.
+  if (m.gameover) return;
   view_.settimer(GameTimer::autostop, 5000 + r);
   view_.enabletimer(GameTimer::autostop, true);
+}
+
+void Rules::endpull() {
+  m.leverdown = false;
+  m.spindone = true;
+  if (m.closed) return;
+  enablewindowbuttons();
+  view_.kursor();
 }
 
 void Rules::autostop() {
@@ -109,7 +124,7 @@ void Rules::autostop() {
 }
 
 void Rules::s15() {
-  if (!alle3()) return;
+  if (m.closed || !alle3()) return;
   m.stopmask = kBetweenSpins;
   // The capture goes now, and with it the release of a button still held: the hold ends with
   // the spin, or the next spin's first press would brake that reel.
@@ -125,9 +140,10 @@ void Rules::s15() {
   enablewindowbuttons();
   grey(m.balance >= kGoal || m.gameover);
   view_.drum(true);
-  enablearrows(!m.gameover);
+  enablearrows(m.playing);
   setlever(!m.won && !m.gameover ? Lever::up : Lever::hidden);
   view_.pump();
+  if (m.closed) return;
   if (m.levershown) m.leverdown = false;
   m.leverready = true;
   const LeverPoint lp = view_.leverpoint();
@@ -270,8 +286,12 @@ void Rules::switchsound(bool on) {
   }
 }
 
+void Rules::focuslost() { lostrelease(); }
+
 void Rules::close() {
+  m.closed = true;
   m.gameover = false;
+  snd_.musicclose();
   for (int k = 0; k < kReels; ++k) setreel(k, 0);
   view_.settimer(GameTimer::autostop, 0);
   m.clockrunning = false;

@@ -8,18 +8,12 @@ namespace trombix {
 
 bool Rules::makesumme(std::int32_t v) {
   bool result = false;
-  if (m.gameover) return false;
+  if (over()) return false;
   if (v == kRedrawOnly) v = 0;
   const std::string oldtext = formatamount(m.balance);
   m.balance =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(m.balance) + static_cast<std::uint32_t>(v));
   const std::string newtext = formatamount(m.balance);
-  // A booking that reaches the goal wins the game there and then: the clock stands from now
-  // on, so the hour cannot run out while its roll still runs.
-  if (m.balance >= kGoal) {
-    m.clockrunning = false;
-    view_.settimer(GameTimer::clock, 0);
-  }
   if (v == 0) {
     view_.showbalance(oldtext, newtext);
   } else {
@@ -48,16 +42,21 @@ bool Rules::makesumme(std::int32_t v) {
 
 int Rules::gewinn() {
   view_.sleep(150);
+  if (m.closed) return 0;
   const Combination combo = classify(m.reelresult);
   std::int32_t prize = combo.prize;
   bool lost = false;
   for (int slot : combo.stars) lost = makestern(slot);
   if (lost) return 0;
   view_.pump();
+  if (over()) return 0;
   if (prize != 0) zwischensumme(prize);
+  if (over()) return 0;
   if (makesumme(prize)) return prize;
+  if (over()) return 0;
   prize += gleiche();
   view_.pump();
+  if (m.closed) return prize;
   if (m.balance >= kGoal) return prize;
   if (prize == 0) {
     view_.show(Sight::lost, true);
@@ -72,6 +71,7 @@ int Rules::gewinn() {
 
 int Rules::gleiche() {
   view_.sleep(100);
+  if (over()) return 0;
   std::int32_t sum = 0;
   for (int k = 0; k < kReels; ++k) {
     if (m.fieldbet[k] != m.reelresult[k]) continue;
@@ -83,6 +83,7 @@ int Rules::gleiche() {
     zwischensumme(sum);
     makesumme(sum);
   }
+  if (m.closed) return 0;
   return sum;
 }
 
@@ -95,17 +96,17 @@ void Rules::zwischensumme(std::int32_t v) {
 }
 
 bool Rules::makestern(int w) {
-  if (m.gameover) return true;
+  if (over()) return true;
   snd_.ger("stern", kPlayAndGoOn);
   m.starsize = 66;
   view_.growstar(w);
-  return m.gameover;
+  return over();
 }
 
 void Rules::startick() {
   m.starsize += 2;
   view_.sizestar(m.starsize);
-  if (m.starsize >= 130 || m.gameover) {
+  if (m.starsize >= 130 || over()) {
     view_.settimer(GameTimer::effect, 0);
     view_.show(Sight::star, false);
   }

@@ -186,6 +186,7 @@ bool TForm2::schreiben() {
   }
   // The list as it is stored now, with what other players stored since it was read; a new
   // entry keeps its highlight on the row it took there.
+  storedrow_ = stored->row;
   liste_.read(stored->settings);
   zeigen();
   if (stored->row != row) {
@@ -288,7 +289,9 @@ void TForm2::okClick() {
     zeigen();
     // A refused write keeps the window open with the unsaved row.
     if (!schreiben()) return;
-    machine_.startbadgeblink();
+    // An entry that other players' faster times pushed out of the list as it was stored has
+    // no row to point the badge at.
+    if (storedrow_ >= 0) machine_.startbadgeblink();
   }
   machine_.playsound("butt", kPlayAndGoOn);
   FormClose();

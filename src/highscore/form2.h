@@ -67,6 +67,8 @@ class TForm2 : public CompanionWindow, public ListCompanion {
   Point machinefor(Point at) const override;
 
  private:
+  // The row the last stored entry took in the list as stored; -1 when it did not stay in it.
+  int storedrow_ = -1;
   // Tells of a refused write in the error box over that window; returns when it is closed.
   void fehler(Window& over);
   void Edit1Change();

@@ -3,12 +3,12 @@
 namespace trombix {
 
 void Sound::ger(std::string_view s, grton wie) {
-  if (!m_.soundon || m_.gameover) return;
+  if (!m_.soundon || m_.gameover || m_.closed) return;
   device_.play_effect(s, wie == kPlayAndWait);
 }
 
 void Sound::musicplay() {
-  if (!m_.soundon) return;
+  if (!m_.soundon || m_.gameover || m_.closed) return;
   device_.music_open(musicpath_);
   device_.music_play();
 }

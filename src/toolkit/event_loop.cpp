@@ -138,8 +138,14 @@ std::optional<std::uint64_t> EventLoop::next_due() {
   return next;
 }
 
+void EventLoop::present() {
+  for (Window* w : windows_) w->update();
+}
+
 void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   if (!posted_.empty()) return;
+  // What changed since the last pump is seen before the wait, not when something wakes it.
+  present();
   std::optional<std::uint64_t> until = next_due();
   if (deadline_us && (!until || *deadline_us < *until)) until = deadline_us;
   if (!until) {

@@ -44,8 +44,13 @@ class EventLoop {
   void wait_until_ms(std::uint64_t tick_ms);
   // Pumps for ms milliseconds, the same way.
   void wait_for(int ms);
-  // Blocks for ms milliseconds and handles nothing.
-  void sleep(int ms) { platform_.sleep_ms(ms); }
+  // Paints and presents what changed in every window, now.
+  void present();
+  // Blocks for ms milliseconds and handles nothing, once what changed is on the screen.
+  void sleep(int ms) {
+    present();
+    platform_.sleep_ms(ms);
+  }
 
   // An event the toolkit makes itself; it is handled at the next pump, not this one.
   void post(const Event& event);

@@ -117,6 +117,8 @@ class Window {
 
   // Called with every pump that has something to show.
   void paint_pending();
+  // Something of the shown window is not yet painted or presented.
+  bool paint_due() const { return native_->visible() && (!invalid_.empty() || !drawn_.empty()); }
   // Repaints what is invalid and presents it now, without waiting for the pump: for a change
   // the player must see while a handler still runs (a button going down before its sound).
   void update();

@@ -426,7 +426,11 @@ void TForm1::paintbackground() {
 
 bool TForm1::close_query() { return close_allowed(); }
 
+// However the machine closes (its button, the window manager, a signal), the game ends at
+// once: a spin under way stops where it stands, and its waits return.
 void TForm1::on_close() {
+  game.close();
+  Timer6.set_interval(0);
   snd.musicclose();
   confine_pointer(std::nullopt);
   if (!tempdir.empty()) std::remove(musicfile().c_str());  // replaced at the next start anyway

@@ -27,6 +27,7 @@ void TForm1::movingnotice(Point from) {
 // After a move, the first pointer movement over the machine gives the name field of the
 // high-score window its focus back, so the player can type on.
 void TForm1::handle_event(const Event& event) {
+  if (event.type == EventType::FocusLost) game.focuslost();
   if (event.type == EventType::PointerMove && movewatch) {
     const Point p = position();
     if (p.x != moveleft || p.y != movetop) movewatch = false;
@@ -45,9 +46,6 @@ void TForm1::on_moved(Point) {
 
 void TForm1::ausClick() {
   snd.ger("butt", kPlayAndWait);
-  hide();
-  game.close();
-  Timer6.set_interval(0);
   close();
 }
 

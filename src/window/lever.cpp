@@ -41,7 +41,7 @@ void TForm1::pb1MouseDown(MouseButton button, ShiftState, int, int y) {
   game.pick(button == MouseButton::Left, y);
 }
 
-void TForm1::Image4MouseMove(ShiftState, int, int) { game.verschieben(); }
+void TForm1::Image4MouseMove(ShiftState shift, int, int) { game.fruitmove(shift.left); }
 
 void TForm1::Image4MouseUp(MouseButton button, ShiftState, int, int) {
   game.drop(button == MouseButton::Left);

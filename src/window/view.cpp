@@ -17,7 +17,9 @@ void TForm1::pump() { loop().pump(); }
 
 void TForm1::sleep(int ms) { loop().sleep(ms); }
 
-void TForm1::wait_until_ms(std::uint64_t tick_ms) { loop().wait_until_ms(tick_ms); }
+void TForm1::wait_until_ms(std::uint64_t tick_ms) {
+  loop().wait_until([this, tick_ms] { return m.closed || loop().now_ms() >= tick_ms; }, tick_ms * 1000);
+}
 
 Timer& TForm1::timer(GameTimer t) {
   switch (t) {

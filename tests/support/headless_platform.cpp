@@ -111,8 +111,14 @@ bool HeadlessPlatform::poll_event(Event& event) {
     throw WaitTooLong((waiting.empty() ? std::string("a wait") : waiting) +
                       ": the virtual clock stood still for " + std::to_string(kPumpsAtOneInstant) + " pumps");
   }
+  bool drained = false;
   while (true) {
-    if (queue_.empty() || queue_.front().at_us > now_us_) return false;
+    if (queue_.empty() || queue_.front().at_us > now_us_) {
+      if (drained || !on_drained) return false;
+      drained = true;
+      on_drained();
+      continue;
+    }
     event = queue_.front().event;
     queue_.pop_front();
     if (!pointer_input(event)) return true;
@@ -143,6 +149,7 @@ void HeadlessPlatform::wait_event(int timeout_ms) {
     ++waits.timed;
     waits.shortest_ms = std::min(waits.shortest_ms, timeout_ms);
   }
+  if (on_block) on_block(false);
   if (!queue_.empty() && queue_.front().at_us <= now_us_) return;
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
   std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;
@@ -151,6 +158,7 @@ void HeadlessPlatform::wait_event(int timeout_ms) {
 }
 
 void HeadlessPlatform::sleep_ms(int ms) {
+  if (on_block) on_block(true);
   if (ms > 0) advance(ms);
 }
 

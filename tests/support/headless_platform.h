@@ -197,6 +197,12 @@ class HeadlessPlatform : public Platform {
   void advance_us(std::uint64_t us) { set_now(now_us_ + us); }
 
   std::size_t pending_events() const { return queue_.size(); }
+  // Called where the program blocks, at each wait for an event and each sleep, before the
+  // clock moves on: a test looks at what the program has shown by then, or slips an event in.
+  std::function<void(bool sleep)> on_block;
+  // Called as a pump finds no more events to deliver; what it queues for now is delivered in
+  // the same pump, before its timers.
+  std::function<void()> on_drained;
   // The waits for an event since the test last cleared them: those that only an event ends,
   // and those with a timeout, with the shortest timeout among them.
   struct Waits {
