@@ -291,6 +291,38 @@ TEST_F(HighScoreTest, AnEntryAnotherPlayerStoredMeanwhileSurvivesTheOk) {
   EXPECT_EQ(list.entrylabels[1].font().color, edit);
 }
 
+// Another player stores a faster time while the name is typed, and this entry, the list's last
+// row, falls out as it is stored: there is no new row for the badge to point at, so it does
+// not blink.
+TEST_F(HighScoreTest, AnEntryPushedOutByAnotherPlayersWriteStartsNoBlink) {
+  d.pull();
+  d.finish_spin();
+  d.arrange([&](Machine& s) { s.starttime -= 30 * 60 * 1000; });  // half an hour played
+  std::string t;
+  win([&](const std::string& time) {
+    t = time;
+    std::vector<std::string> rows;
+    for (int i = 9; i >= 1; --i) rows.push_back(plus(time, -60 * i) + " Fast");
+    return rows;
+  });
+  ASSERT_EQ(list.liste().entryrow(), 9);
+  type("Zed");
+  SettingsFile other(d.files, d.files.shared_folder());
+  ASSERT_TRUE(other.add_entry(plus(t, -1) + " Other", false));
+  key(Key::Return);
+  EXPECT_FALSE(list.visible());
+  const Settings stored_now = list.settings().lesen();
+  for (const std::string& r : stored_now.liste) EXPECT_EQ(r.find("Zed"), std::string::npos) << r;
+  std::vector<bool> badge;
+  d.every_ms([&] {
+    if (badge.empty() || badge.back() != f.hlp.visible()) badge.push_back(f.hlp.visible());
+  });
+  d.run(3000);
+  EXPECT_LE(badge.size(), 1u) << "the badge changed " << badge.size() - 1 << " times";
+  EXPECT_TRUE(f.Timer7.standing());
+  EXPECT_TRUE(f.nochmal.visible());
+}
+
 TEST_F(HighScoreTest, ALockAnotherPlayerHoldsRefusesTheWriteWithTheErrorBox) {
   win();
   type("Ann");
