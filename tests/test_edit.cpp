@@ -169,6 +169,25 @@ TEST_F(EditTest, CtrlXCutsAndCtrlVPastesAtTheCaret) {
   EXPECT_EQ(edit.text(), "BergBena ");
 }
 
+// Ctrl+A takes the whole name, multibyte letters and all, whatever the caret's place: typing
+// then replaces it, and the primary selection offers it.
+TEST_F(EditTest, CtrlASelectsTheWholeText) {
+  fresh("Jürg Öß", 22);
+  key(Key::Home);
+  key(Key::Right);
+  ctrl(U'a');
+  EXPECT_EQ(edit.selection_start(), 0u);
+  EXPECT_EQ(edit.selection_end(), std::string("Jürg Öß").size());
+  EXPECT_EQ(platform.primary, "Jürg Öß");
+  ctrl(U'c');
+  EXPECT_EQ(platform.clipboard, "Jürg Öß");
+  text("Zoë");
+  EXPECT_EQ(edit.text(), "Zoë");
+  fresh("", 22);
+  ctrl(U'a');  // nothing to select in an empty box
+  EXPECT_EQ(edit.selection_start(), edit.selection_end());
+}
+
 TEST_F(EditTest, PasteIsCutAtTheFirstLineBreakAndToTheRoomLeft) {
   const struct {
     const char* start;

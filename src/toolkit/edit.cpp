@@ -133,6 +133,11 @@ bool Edit::key_down(const Event& event) {
             }
             break;
           case U'v': paste(platform.clipboard_text()); break;
+          case U'a':
+            move_caret(0, false);
+            move_caret(text_.size(), true);
+            offer_selection();
+            break;
           default: break;
         }
       }

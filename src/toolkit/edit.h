@@ -11,9 +11,10 @@ namespace trombix {
 // A single-line edit box without a border, as edit boxes on the desktop behave: typed
 // characters go in at the caret and replace the selection; Backspace, Delete, Left, Right,
 // Home and End edit and move, and select with Shift held. A click places the caret, a drag
-// (or Shift with a click) selects. Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the
-// system clipboard; a selection is also offered as the primary selection, and a middle click
-// pastes that at the pointer. It takes keys while it has the window's focus.
+// (or Shift with a click) selects. Ctrl+A selects all; Ctrl+C, Ctrl+X and Ctrl+V copy, cut
+// and paste through the system clipboard; a selection is also offered as the primary
+// selection, and a middle click pastes that at the pointer. It takes keys while it has the
+// window's focus.
 class Edit : public Element {
  public:
   explicit Edit(Element& parent) : Element(parent) {}
