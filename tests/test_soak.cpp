@@ -24,80 +24,21 @@
 #include <vector>
 
 #include "machine_driver.h"
-#include "platform/services/resources.h"
-#include "window/imageops.h"
+#include "machine_reader.h"
 
 namespace trombix {
 namespace {
 
 using test::MachineDriver;
 using test::MachineProbe;
+using test::Reader;
+using test::table_prize;
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback) {
   const char* v = std::getenv(name);
   if (v == nullptr || *v == '\0') return fallback;
   return std::strtoull(v, nullptr, 10);
 }
-
-// The payout table, as the player reads it on the info page.
-std::int32_t table_prize(const std::array<symbol, kReels>& r) {
-  const symbol J = 10;
-  const symbol a = r[0], b = r[1], c = r[2];
-  if (a == J && b == J && c == J) return 150000;
-  if (a == b && b == c) return 100000;
-  if ((a == b && c == J) || (a == c && b == J) || (b == c && a == J)) return 40000;
-  if ((a == J) + (b == J) + (c == J) == 2) return 20000;
-  if (a == b || a == c || b == c) return 10000;
-  return 0;
-}
-
-// Whether picture shows want in its top-left corner.
-bool shows(const Bitmap& picture, const Bitmap& want) {
-  if (picture.width() != want.width() || picture.height() < want.height()) return false;
-  for (int y = 0; y < want.height(); ++y) {
-    if (!std::equal(want.row(y), want.row(y) + want.stride(), picture.row(y))) return false;
-  }
-  return true;
-}
-
-// What the machine shows, read back from its pictures.
-class Reader {
- public:
-  Reader() {
-    for (symbol s = 1; s <= 10; ++s) {
-      Bitmap cell = load_picture("o" + std::to_string(s));
-      balken(cell);
-      resting_[s - 1] = Bitmap(160, 120);
-      mach(cell, resting_[s - 1], 0);
-    }
-    const Bitmap field = load_picture("fld");
-    for (symbol f = 1; f <= 9; ++f) {
-      Bitmap bet = load_picture("o" + std::to_string(f));
-      higru(bet);
-      mischen(field, bet);
-      bets_[f - 1] = bet;
-    }
-  }
-  // The symbol reel k rests on, none when its picture shows no symbol whole.
-  std::optional<symbol> resting(MachineProbe& f, int k) const {
-    for (symbol s = 1; s <= 10; ++s) {
-      if (shows(f.reelimage(k).picture(), resting_[s - 1])) return s;
-    }
-    return std::nullopt;
-  }
-  // The fruit bet on field k as it shows, 0 for none; -1 for a picture that is no bet.
-  int bet(MachineProbe& f, int k) const {
-    if (!f.innen(k).visible()) return 0;
-    for (symbol s = 1; s <= 9; ++s) {
-      if (f.innen(k).picture() == bets_[s - 1]) return s;
-    }
-    return -1;
-  }
-
- private:
-  std::array<Bitmap, 10> resting_;
-  std::array<Bitmap, 9> bets_;
-};
 
 // What a game has shown the player, one bit each.
 constexpr unsigned kBetPlaced = 1u << 0;  // a fruit lay on a field at a pull

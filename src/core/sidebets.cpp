@@ -123,6 +123,8 @@ void Rules::zurueck() {
 }
 
 void Rules::lostrelease() {
+  // The element the release would have gone to holds the pointer no longer.
+  if (m.fruitdrag || m.stopheld[0] || m.stopheld[1] || m.stopheld[2]) view_.releasecapture();
   if (m.fruitdrag) {
     view_.confinepointer(false);
     zurueck();

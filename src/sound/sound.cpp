@@ -16,7 +16,8 @@ void Sound::musicplay() {
 void Sound::musicclose() { device_.music_close(); }
 
 void Sound::tempo() {
-  if (tempoup) return;
+  // A lost or closed game's roll has stopped: it is not sped up again.
+  if (tempoup || m_.gameover || m_.closed) return;
   tempoup = true;
   device_.music_tempo(200);
 }

@@ -116,6 +116,9 @@ void MachineDriver::rig(symbol r1, symbol r2, symbol r3) {
   arrange([&](Machine& s) {
     for (int k = 0; k < kReels; ++k) s.reelorder[k].fill(r[k]);
   });
+  // The strips show what the reels will rest on, as the pictures of a game would.
+  MachineView& view = probe_->form;
+  view.drawstrips(m().reelorder);
 }
 
 void MachineDriver::every_ms(std::function<void()> watch) {

@@ -78,7 +78,7 @@ class MachineDriver {
   // Pull and stop every reel by its own button at once.
   void spin_and_stop(Where where = Where::current());
 
-  // Every reel shows this symbol wherever it stops.
+  // Every reel shows this symbol wherever it stops, its strip redrawn with it.
   void rig(symbol r1, symbol r2, symbol r3);
 
   // Calls watch every virtual millisecond while the clock runs (after the machine's own
