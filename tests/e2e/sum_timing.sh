@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The intermediate sum of a paying spin stands on the screen for its 1.2 s before the balance
+# display starts to roll, as a camera on the X server sees it: read every 2 ms (at most 5 ms
+# apart), it appears, and the display's first change comes 1,190 to 1,230 ms later. The game
+# is played until two spins have paid, on an X server of its own with openbox.
+source "$(dirname "$0")/lib.sh"
+trombix=$1
+sampler=$2
+own_display openbox
+start_game "$trombix"
+
+xdotool mousemove 0 0
+sleep 0.3
+stopfile=$work/stop
+"$sampler" "$id" 100 "$stopfile" >"$work/samples" 2>"$work/sampler.err" &
+sampler_pid=$!
+stop_at_exit+=("$sampler_pid")
+
+# The sums seen so far with what followed each: "ms" per paying spin.
+standings() {
+  awk '$2 == "sum" && $3 == "on" { on = $1; next }
+       $2 == "display" && on != "" { printf "%d\n", ($1 - on) / 1000; on = "" }' "$work/samples"
+}
+pull_and_stop() {
+  xdotool mousemove $((X + 622 + 44)) $((Y + 87 + 28)); sleep 0.2
+  xdotool mousemove $((X + 622 + 45)) $((Y + 87 + 28)); sleep 0.3
+  xdotool click 1; sleep 0.5
+  for k in 0 1 2; do
+    xdotool mousemove $((X + 130 + 197 * k)) $((Y + 413)); sleep 0.05
+    xdotool click 1; sleep 0.05
+  done
+  xdotool mousemove 0 0
+  # The spin's end: its sum, stars and roll take up to a few seconds.
+  sleep 4.5
+}
+for pull in $(seq 1 30); do
+  pull_and_stop
+  [ "$(standings | wc -l)" -ge 2 ] && break
+done
+touch "$stopfile"
+wait_exit "$sampler_pid" 10 || die "the sampler did not end"
+gap=$(awk '$1 == "gap" { print $2 }' "$work/samples")
+[ -n "$gap" ] || die "the sampler read nothing: $(cat "$work/sampler.err")"
+[ "$gap" -le 5000 ] || die "the sampler looked only every $((gap / 1000)) ms"
+figures=$(standings | tr '\n' ' ')
+[ "$(standings | wc -l)" -ge 2 ] || die "fewer than two paying spins in 30 pulls (sums stood: $figures)"
+for ms in $(standings); do
+  [ "$ms" -ge 1190 ] && [ "$ms" -le 1230 ] || die "a sum stood $ms ms before the roll (all: $figures)"
+done
+echo "sums stood (ms before the roll): $figures; the camera's largest gap $((gap / 1000)) ms"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || die "the program did not end within 10 s of SIGTERM"
+echo "PASS"
