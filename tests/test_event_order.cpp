@@ -238,6 +238,31 @@ TEST_F(EventOrder, AHeldStopButtonIsLetGoWhenTheFocusLeaves) {
   EXPECT_TRUE(m.spindone);
 }
 
+// A right or middle press on the lever's green ground is handed on as a left one: where the
+// machine follows the pointer itself, it moves until that button is released.
+TEST_F(EventOrder, ARightOrMiddlePressOnTheLeverGroundMovesTheIdleMachine) {
+  for (MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+    MachineDriver x;
+    MachineProbe& p = x.f();
+    x.platform.window(p.id())->set_wm_moves(false);
+    const Point ground{2, p.hebel.picture().height() - 2};
+    const Point from = p.position();
+    x.press(p.hebel, ground, button);
+    x.settle();
+    x.move(p.hebel, Point{ground.x + 40, ground.y + 30});
+    x.run(50);
+    EXPECT_EQ(p.position(), (Point{from.x + 40, from.y + 30}));
+    x.release(p.hebel, Point{ground.x + 40, ground.y + 30}, button);
+    x.run(50);
+    EXPECT_FALSE(p.moving());
+    const Point moved = p.position();
+    x.move(p.hig, Point{100, 600});
+    x.run(50);
+    EXPECT_EQ(p.position(), moved);  // released, the machine stays
+    EXPECT_TRUE(p.alle());           // and no spin started
+  }
+}
+
 // After a winning completion the palette lies grey under the win: its arrows stay off until
 // the list has come and gone.
 TEST_F(EventOrder, TheArrowsStayOffOverTheGreyPaletteOfAWonGame) {

@@ -127,6 +127,8 @@ class Platform {
   virtual Point pointer_position() = 0;
   virtual void warp_pointer(Point screen) = 0;
   virtual bool left_button_held() = 0;
+  // Whether that button is held now; the left one as left_button_held() tells.
+  virtual bool button_held(MouseButton button) { return button == MouseButton::Left && left_button_held(); }
   // A pointer shape from a 32 x 32 picture resource with transparency and its hot spot.
   virtual CursorId create_cursor(std::string_view resource, Point hot_spot) = 0;
 

@@ -156,8 +156,9 @@ Point Window::pointer_position() const {
   return Point{screen.x - origin.x, screen.y - origin.y};
 }
 
-void Window::begin_move() {
-  if (native_->begin_move(MouseButton::Left)) return;
+void Window::begin_move(MouseButton button) {
+  move_button_ = button;
+  if (native_->begin_move(button)) return;
   const Point at = native_->position();
   follow_ = Follow{loop_.platform().pointer_position(), at};
   move_check_.set_interval(kMoveCheckMs);
@@ -171,7 +172,7 @@ void Window::track_move() {
   if (!moving()) return;
   // The button's state is asked of the system: a window manager that moves the window takes
   // the release, and none reaches us.
-  if (!loop_.platform().left_button_held()) {
+  if (!loop_.platform().button_held(move_button_)) {
     if (wm_move_) {
       const Point at = native_->position();
       if (at != move_seen_) {
@@ -284,7 +285,7 @@ void Window::handle_event(const Event& event) {
 void Window::route_pointer(const Event& event) {
   if (follow_) {
     // The window follows the pointer; nothing else sees it until the release.
-    if (event.type == EventType::PointerUp && event.button == MouseButton::Left) end_move();
+    if (event.type == EventType::PointerUp && event.button == move_button_) end_move();
     return;
   }
   const ShiftState shift = shift_of(event);

@@ -81,7 +81,8 @@ class Window {
   bool window_captured() const { return window_capture_; }
   // Moves the window with the pointer until the left button is released, by following the
   // pointer (one move per pump), unless the system takes the move.
-  void begin_move();
+  // The button is the one whose press began it (the left one unless said).
+  void begin_move(MouseButton button = MouseButton::Left);
   // The window moves with the pointer: the window manager took a press (see
   // press_moves_window), or the window follows the pointer itself.
   bool moving() const { return follow_.has_value() || wm_move_; }
@@ -200,8 +201,9 @@ class Window {
   static constexpr int kMoveCheckMs = 10;
   Timer move_check_{loop_};
   bool wm_move_ = false;
-  Point move_from_;  // where the window stood when the move began
-  Point move_seen_;  // where the last pump found it
+  MouseButton move_button_ = MouseButton::Left;  // the button held for the move
+  Point move_from_;                              // where the window stood when the move began
+  Point move_seen_;                              // where the last pump found it
   bool move_stepped_ = false;
   bool synthetic_move_pending_ = false;
   bool in_synthetic_move_ = false;

@@ -117,6 +117,8 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   // A move of the machine has begun and not yet been seen to end at a new place.
   bool movewatch = false;
   int moveleft = 0, movetop = 0;
+  // The button of the press that may start a move of the machine.
+  MouseButton pressbutton_ = MouseButton::Left;
   void kursor() override;
 
   // --- the effect timers' ticks: the roll, the growing star, the badge's blink ---

@@ -16,7 +16,10 @@ LeverPoint TForm1::leverpointat(Point p) const {
   return lp;
 }
 
-void TForm1::hebelMouseDown(MouseButton, ShiftState, int, int) { game.druck(leverpoint()); }
+void TForm1::hebelMouseDown(MouseButton button, ShiftState, int, int) {
+  pressbutton_ = button;
+  game.druck(leverpoint());
+}
 
 void TForm1::hebelMouseMove(ShiftState shift, int x, int y) {
   game.leverhover(shift.left, leverpointat(Point{x, y}));
@@ -34,6 +37,7 @@ bool TForm1::pressmoves(Point client) const {
 }
 
 void TForm1::higMouseDown(MouseButton button, ShiftState, int, int) {
+  pressbutton_ = button;
   game.feltpress(button == MouseButton::Left);
 }
 

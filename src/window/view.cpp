@@ -53,9 +53,11 @@ void TForm1::confinepointer(bool to_window) {
   }
 }
 
+// The move follows the button that pressed: a right or middle press on the lever's ground is
+// handed on as a left one, and the machine moves until that button is released.
 void TForm1::dragwindow() {
   release_capture();
-  begin_move();
+  begin_move(pressbutton_);
 }
 
 void TForm1::show(Sight sight, bool shown) {

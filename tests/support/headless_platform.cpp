@@ -135,6 +135,9 @@ bool HeadlessPlatform::pointer_input(Event& event) {
     if (event.button == MouseButton::Left) {
       if (event.type == EventType::PointerDown) left_held_ = true;
       if (event.type == EventType::PointerUp) left_held_ = false;
+    } else if (event.button != MouseButton::None) {
+      if (event.type == EventType::PointerDown) held_.insert(event.button);
+      if (event.type == EventType::PointerUp) held_.erase(event.button);
     }
     event.left_held = left_held_;
     return true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,9 @@ class HeadlessPlatform : public Platform {
   Point pointer_position() override { return pointer_; }
   void warp_pointer(Point screen) override;
   bool left_button_held() override { return left_held_; }
+  bool button_held(MouseButton button) override {
+    return button == MouseButton::Left ? left_held_ : held_.count(button) > 0;
+  }
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   RecordingSound& sound() override { return sound_; }
   // A private temporary folder of this platform, removed with it.
@@ -259,6 +263,7 @@ class HeadlessPlatform : public Platform {
   Rect screen_ = Rect::from_size(0, 0, 1920, 1080);
   Point pointer_;
   bool left_held_ = false;
+  std::set<MouseButton> held_;  // the other buttons held
   std::vector<std::string> cursors_;
   RecordingSound sound_{now_us_};
   WindowId focused_ = 0;

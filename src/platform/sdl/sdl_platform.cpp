@@ -302,6 +302,17 @@ bool SdlPlatform::left_button_held() {
   return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
+bool SdlPlatform::button_held(MouseButton button) {
+  const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+  switch (button) {
+    case MouseButton::Left: return left_button_held();
+    case MouseButton::Right: return (held & SDL_BUTTON_RMASK) != 0;
+    case MouseButton::Middle: return (held & SDL_BUTTON_MMASK) != 0;
+    case MouseButton::None: break;
+  }
+  return false;
+}
+
 CursorId SdlPlatform::create_cursor(std::string_view resource, Point hot_spot) {
   SDL_Surface* picture = load_surface(resource);
   if (!picture) return kNoCursor;

@@ -67,6 +67,7 @@ class SdlPlatform : public Platform {
   Point pointer_position() override;
   void warp_pointer(Point screen) override;
   bool left_button_held() override;
+  bool button_held(MouseButton button) override;
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   SoundDevice& sound() override { return *sound_; }
   std::optional<std::string> runtime_folder() override { return runtime_dir(); }
