@@ -203,6 +203,8 @@ class Replay {
     try {
       scenario_.play(d, focus_lost_);
       d.run_until([this] { return quiet(); }, "the game to come to rest", 60000);
+      // The points are those of the play; what follows only lets the last effects end.
+      counting_ = false;
       d.run(3000);
     } catch (const std::exception& e) {
       fail(e.what());
@@ -232,8 +234,10 @@ class Replay {
     in_point_ = true;
     if (wait) paint_check(sleep);
     look();
-    stages.push_back(stage());
-    if (points++ == point_) inject(wait);
+    if (counting_) {
+      stages.push_back(stage());
+      if (points++ == point_) inject(wait);
+    }
     in_point_ = false;
   }
 
@@ -424,8 +428,12 @@ class Replay {
     }
     const bool listed = d.form2->visible();
     if (!listed && !f.aus.enabled()) fail("the list left the machine taken over");
+    const char* names[] = {"reel 1's",   "reel 2's",    "reel 3's", "the automatic stop's",
+                           "the roll's", "the effects'"};
+    int i = 0;
     for (Timer* t : {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer4, &f.Timer6, &f.Timer7}) {
-      if (!t->standing()) fail("an effect's or a reel's timer runs at rest");
+      if (!t->standing()) fail(std::string(names[i]) + " timer runs at rest");
+      ++i;
     }
     if (f.Timer5.standing() == m.clockrunning) fail("the clock's timer and the clock's state disagree");
     const bool on = m.playing && !m.gameover;
@@ -500,6 +508,7 @@ class Replay {
   const int point_;
   const Inject what_;
   bool in_point_ = false;
+  bool counting_ = true;
   bool focus_lost_ = false;
   bool closed_ = false, lost_seen_ = false, was_over_ = false, was_done_ = true;
   std::size_t sounds_at_end_ = 0;
@@ -554,9 +563,10 @@ TEST_P(Interleavings, EveryEventAtEveryPointKeepsThePromises) {
   std::map<Inject, int> tried;
   int failures = 0;
   const std::vector<int> points = points_to_try(clean.stages);
-  for (int point : points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int point = points[i];
     std::vector<Inject> events(std::begin(kAlways), std::end(kAlways));
-    events.push_back(kRotating[static_cast<std::size_t>(point + GetParam()) % std::size(kRotating)]);
+    events.push_back(kRotating[(i + static_cast<std::size_t>(GetParam())) % std::size(kRotating)]);
     for (Inject what : events) {
       Replay r(scenario, point, what);
       r.run();
