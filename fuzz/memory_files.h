@@ -21,7 +21,7 @@ class MemoryFiles : public FileSystem {
   std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
                                        Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) override;
-  void remove_stale_siblings(const std::string&) override {}
+  void remove_stale_siblings(const std::string&, std::chrono::seconds) override {}
   bool exists(const std::string& path) override;
   std::error_code make_folders(const std::string& path) override;
   bool writable_folder(const std::string&) override { return false; }
