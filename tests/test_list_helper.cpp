@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -314,6 +316,92 @@ TEST_F(ListHelperTest, ControlCodesOfAnOlderFileAreNeverWrittenRaw) {
   EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
   EXPECT_NE(text.find("P0=\"00:05:00 a\\x1b]0;x\\x07\\x7f\\x9bb\"\n"), std::string::npos) << text;
   EXPECT_EQ(file.lesen().liste[0], name);
+}
+
+}  // namespace
+}  // namespace trombix
+
+namespace trombix {
+namespace {
+
+// The game's side of asking: a time limit, and a termination signal that is not held up.
+class AskingTest : public ::testing::Test {
+ protected:
+  std::string file(const char* name) const { return scratch.root() + "/" + name; }
+  // The process id the shell of a test wrote to the file, once it is there.
+  pid_t pid_in(const std::string& path) {
+    const test::RealTimeBound bound("the shell to write its process id", std::chrono::milliseconds(3000));
+    for (;;) {
+      const std::string text = slurp(path);
+      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+      usleep(1000);
+    }
+  }
+  static bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+  test::FaultyFiles scratch;  // for its folder
+  PosixFileSystem posix;
+};
+
+TEST_F(AskingTest, AHelperThatDoesNotAnswerInTimeIsGivenUpAndEnded) {
+  const auto limit = std::chrono::milliseconds(300);
+  struct Case {
+    const char* what;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"never answers", "echo $$ > " + file("pid") + "; exec sleep 30"},
+      {"answers, but does not end", "echo $$ > " + file("pid") + "; echo 0; exec >&-; exec sleep 30"},
+      {"stops itself", "echo $$ > " + file("pid") + "; kill -STOP $$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file("pid"));
+    const test::RealTimeBound bound("the time limit on asking", std::chrono::milliseconds(2000));
+    EXPECT_FALSE(posix.run("/bin/sh", {"-c", c.script}, 100, limit));
+    const pid_t pid = pid_in(file("pid"));
+    EXPECT_TRUE(gone(pid)) << "no helper is left behind";
+  }
+  // One that answers in time is heard.
+  EXPECT_EQ(posix.run("/bin/sh", {"-c", "echo 0"}, 100, limit), "0\n");
+  EXPECT_FALSE(posix.run("/bin/sh", {"-c", "echo 0; exit 1"}, 100, limit));
+  EXPECT_FALSE(posix.run("/bin/sh", {"-c", "echo 0123456789"}, 5, limit)) << "more than the limit";
+}
+
+TEST_F(AskingTest, ATerminationSignalEndsTheGameAtOnceAndTheHelperFinishes) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    std::filesystem::remove(file("pid"));
+    std::filesystem::remove(file("done"));
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      // As the backend does: a handler that only notes the request, to be heard later.
+      std::signal(sig, [](int) {});
+      const std::string script =
+          "trap '' INT TERM HUP; echo $$ > " + file("pid") + "; sleep 0.3; echo > " + file("done");
+      (void)PosixFileSystem().run("/bin/sh", {"-c", script}, 100, std::chrono::milliseconds(10000));
+      _exit(3);
+    }
+    (void)pid_in(file("pid"));
+    ASSERT_EQ(kill(game, sig), 0);
+    int status = 0;
+    {
+      const test::RealTimeBound bound("the game to end on the signal", std::chrono::milliseconds(200));
+      ASSERT_EQ(waitpid(game, &status, 0), game);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    // What it was asked goes on without it.
+    const test::RealTimeBound bound("the helper to finish", std::chrono::milliseconds(3000));
+    while (!std::filesystem::exists(file("done"))) usleep(2000);
+  }
+  // After asking, the program's own handler is back.
+  static volatile std::sig_atomic_t heard = 0;
+  std::signal(SIGHUP, [](int) { heard = 1; });
+  ASSERT_TRUE(posix.run("/bin/sh", {"-c", "true"}, 100, std::chrono::milliseconds(1000)));
+  raise(SIGHUP);
+  EXPECT_EQ(heard, 1);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

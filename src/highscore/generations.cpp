@@ -160,8 +160,10 @@ Generations::Outcome Generations::update(
       // The chain starts from the file as it is (an older installation's, or none): gen 0.
       const auto text = files_.read_file(path_, error, limit_, kLinks);
       if (error && error != std::errc::file_too_large) return Outcome::failed;
-      const auto copy =
-          files_.create_unique(prefix_, error ? "" : text.value_or(""), Marks::read_only, error);
+      const std::string start = error ? "" : text.value_or("");
+      // A change refused on it leaves the folder as it was.
+      if (!change(start)) return Outcome::refused;
+      const auto copy = files_.create_unique(prefix_, start, Marks::read_only, error);
       if (!copy) return Outcome::failed;
       // Two that start it at once start it with the same text: the later rename changes nothing.
       if (files_.rename_file(*copy, named("list", 0))) {
