@@ -333,27 +333,20 @@ std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& e
   return stored;
 }
 
-std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) {
-  if (through_helper()) return ask_stored({"clear", flag(soundon)});
-  Stored stored;
-  stored.settings.soundon = soundon;
-  const bool written = update([&](IniText& ini) {
-    set_list(ini, stored.settings);
-    set_sound(ini, soundon);
-    return true;
-  });
-  if (!written) return std::nullopt;
-  return stored;
-}
+std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) { return clear(soundon, false); }
 
 std::optional<SettingsFile::Stored> SettingsFile::clear_full_list(bool soundon) {
+  return clear(soundon, true);
+}
+
+std::optional<SettingsFile::Stored> SettingsFile::clear(bool soundon, bool only_full) {
   if (through_helper()) return ask_stored({"clear", flag(soundon)});
   Stored stored;
   stored.settings.soundon = soundon;
   const bool written = update([&](IniText& ini) {
     HighScoreList now;
     now.read(settings_of(ini));
-    if (!now.full() && now.rows() != HighScoreList().rows()) {
+    if (only_full && !now.full() && now.rows() != HighScoreList().rows()) {
       refusal_ = "the list is cleared only when all ten rows are filled";
       return false;
     }

@@ -137,6 +137,8 @@ class SettingsFile {
   // The helper's reply to this request; empty when it refused or could not be asked.
   std::optional<std::string> ask(std::vector<std::string> args) const;
   std::optional<Stored> ask_stored(std::vector<std::string> args) const;
+  // Empties the list, with only_full refused unless it is full or empty already.
+  std::optional<Stored> clear(bool soundon, bool only_full);
   // The lock, tried a few times; empty when it stays taken or cannot be had at all.
   std::unique_ptr<FileLock> lock();
 
