@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "faulty_files.h"
+#include "highscore/list.h"
 #include "highscore/settings.h"
 #include "real_time_bound.h"
 
@@ -172,6 +173,52 @@ TEST_F(SharedChainTest, ANewestGenerationThatCannotBeReadRefusesTheWriteAndChang
   files->refuse_writes(false);
   EXPECT_FALSE(holds(stored(folder), "00:10:00 Anna"));
   EXPECT_EQ(leftovers(folder), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace trombix
+
+namespace trombix {
+namespace {
+
+TEST(SharedChainBound, AWriteNeverLeavesMoreThanAReadTakes) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string row0;  // as read after the write
+  };
+  const std::string comments = [] {
+    std::string text = "[liste]\nP0=00:05:00 Gerd\n";
+    while (text.size() + 101 <= kIniLimit - 40) text += "; " + std::string(98, 'c') + "\n";
+    return text;
+  }();
+  // Bytes 0x80 are no UTF-8: read as Windows-1252 each grows to the three bytes of the euro sign.
+  const std::string euros = "[liste]\nP0=00:05:00 " + std::string(kIniLimit / 2, '\x80') + "\n";
+  std::string cut = "00:05:00 ";
+  for (std::size_t i = 0; i < kLongestName; ++i) cut += "\xe2\x82\xac";
+  const Case cases[] = {
+      {"a hand-edited file just below the bound", comments, "00:05:00 Gerd"},
+      {"a row that grows when read", euros, cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultyFiles files;
+    files.set_shared(FaultyFiles::Shared::present);
+    const std::string folder = files.shared_folder();
+    ASSERT_LE(c.file.size(), kIniLimit);
+    { std::ofstream(folder + "trombix.ini", std::ios::binary) << c.file; }
+    SettingsFile file = SettingsFile::in_folder(files, folder);
+    ASSERT_TRUE(file.add_entry("00:04:00 Anna", true));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_LE(entry.file_size(), kIniLimit) << entry.path();
+    }
+    // And the next read takes it, as does the next write.
+    const Settings now = file.lesen();
+    EXPECT_EQ(now.liste[0], "00:04:00 Anna");
+    EXPECT_EQ(now.liste[1], c.row0);
+    ASSERT_TRUE(file.tonsp(false));
+    EXPECT_EQ(file.lesen().liste[1], c.row0);
+  }
 }
 
 }  // namespace

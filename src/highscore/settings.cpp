@@ -102,11 +102,17 @@ std::string settings_text(const Settings& settings) {
 }
 
 // The text a write leaves: the file with its other lines, unless they make it larger than a
-// read takes (a hand-edited file near the bound); then the settings alone, which are small.
+// read takes (a hand-edited file near the bound, or rows of an older file that grew when read
+// as Windows-1252); then the settings alone, each row cut to what the list shows of it, which
+// is small.
 std::string bounded_text(const IniText& ini) {
   std::string text = ini.text();
-  if (text.size() > kIniLimit) text = settings_text(settings_of(ini));
-  return text;
+  if (text.size() <= kIniLimit) return text;
+  Settings settings = settings_of(ini);
+  HighScoreList shown;
+  shown.read(settings);
+  shown.write(settings);
+  return settings_text(settings);
 }
 
 }  // namespace
