@@ -23,6 +23,7 @@ deb=$(realpath "${debs[0]}")
 
 if [ -z "${TROMBIX_HOSTILE_INSIDE:-}" ]; then
   # Everything mounted below goes with the namespace, however this script ends.
+  unshare --mount true 2>/dev/null || { echo "SKIP: no mount namespace here"; exit 77; }
   exec unshare --mount --propagation private env TROMBIX_HOSTILE_INSIDE=1 bash "$0" "$@"
 fi
 
@@ -46,10 +47,13 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 # The layers laid over the system live in memory of this namespace: nothing of them stays,
 # however the test ends.
-mount -t tmpfs tmpfs "$work"
+# Where the system allows no such layers (a container without overlayfs), the test cannot run
+# without touching the real system, and does not.
+mount -t tmpfs tmpfs "$work" || { echo "SKIP: no tmpfs in a mount namespace"; exit 77; }
 for dir in usr var etc; do
   mkdir -p "$work/$dir.upper" "$work/$dir.work"
-  mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$work/$dir.upper,workdir=$work/$dir.work" "/$dir"
+  mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$work/$dir.upper,workdir=$work/$dir.work" "/$dir" ||
+    { echo "SKIP: no overlay over /$dir in a mount namespace"; exit 77; }
 done
 chmod 755 "$work"
 
