@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "controls/errorbox.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/start_failure.h"
 #include "platform/services/font.h"
 #include "platform/services/posix_files.h"
 #include "platform/services/resources.h"
@@ -25,7 +27,19 @@
 
 namespace {
 constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
+
+// The game's own box for a failure at start, alone on the screen until OK. Throws where it
+// cannot be drawn (no display, no font, no usable screen).
+bool own_box(const std::string& message) {
+  if (!trombix::ErrorBox::can_show_text()) return false;
+  trombix::SdlPlatform platform;
+  trombix::EventLoop loop(platform);
+  trombix::ErrorBox box(loop, message);
+  box.run();
+  return true;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace trombix;
@@ -43,7 +57,7 @@ int main(int argc, char** argv) {
   // A second copy asks the first one to come to the front and ends without a window.
   // The launcher's startup notification goes to the running copy; this one shows nothing.
   const char* startup = std::getenv("DESKTOP_STARTUP_ID");
-  const std::unique_ptr<SingleInstance> instance =
+  std::unique_ptr<SingleInstance> instance =
       SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName, startup ? startup : "");
   if (!instance)
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
@@ -93,7 +107,8 @@ int main(int argc, char** argv) {
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "trombix: %s\n", e.what());
-    return 1;
+    // A later copy that calls meanwhile starts as the first, rather than wait for this one.
+    instance.reset();
+    return report_start_failure(e.what(), own_box);
   }
 }

@@ -192,3 +192,36 @@ shot() { import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$wor
 client_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "$work/$1.png"; }
 # Whether two screenshots differ.
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+
+# The fault cases: a full list in the home ($1) before the game starts, and, after it, whether
+# that list is still there byte for byte (list_whole) or, after a win, with one entry more.
+seed_list() {
+  mkdir -p "$1/data/trombix"
+  {
+    echo "[liste]"
+    for i in $(seq 0 9); do echo "P$i=00:1$i:00 Spieler $i"; done
+    echo "[setup]"
+    echo "ton=1"
+  } >"$1/data/trombix/trombix.ini"
+  cp "$1/data/trombix/trombix.ini" "$work/list.seeded"
+}
+list_whole() { cmp -s "$1/data/trombix/trombix.ini" "$work/list.seeded"; }
+
+# Prints the id of a top-level window named exactly $1, of any program (xdotool does not find
+# the plain message boxes that Xlib draws), waiting up to $2 seconds; fails when there is none.
+find_any_window() {
+  local name=$1 deadline=$(($(now_us) + ${2:-10} * 1000000)) id
+  while :; do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    [ "$(now_us)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Answers the message box $1 the way a player does with the keyboard: Enter, once it has the
+# focus.
+answer_box() {
+  within 5 "the box $1 taking the focus" xdotool windowfocus --sync "$1" || true
+  xdotool key Return
+}
