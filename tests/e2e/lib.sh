@@ -81,7 +81,8 @@ minimised() { case "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) re
 # geometry) and found_after_ms (from the start until the window was found; it was shown at
 # that time or before).
 start_game() {
-  home=$(mktemp -d)
+  home=${START_HOME:-$(mktemp -d)}
+  START_HOME=
   remove_at_exit+=("$home")
   local started
   started=$(date +%s%N)
@@ -206,6 +207,12 @@ seed_list() {
   cp "$1/data/trombix/trombix.ini" "$work/list.seeded"
 }
 list_whole() { cmp -s "$1/data/trombix/trombix.ini" "$work/list.seeded"; }
+# start_game with a full list in the game's home from the start.
+start_seeded_game() {
+  START_HOME=$(mktemp -d)
+  seed_list "$START_HOME"
+  start_game "$@"
+}
 
 # Prints the id of a top-level window named exactly $1, of any program (xdotool does not find
 # the plain message boxes that Xlib draws), waiting up to $2 seconds; fails when there is none.

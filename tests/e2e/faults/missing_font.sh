@@ -2,8 +2,10 @@
 # Without the fonts it draws with, the game cannot show the machine: a player who started it
 # from the desktop's menu is told so in a box on the screen, Enter ends it, the exit status
 # says it failed, and the list stays as it was.
-source "$(dirname "$0")/lib.sh"
+OWN_DISPLAY=yes
+source "$(dirname "$0")/../lib.sh"
 trombix=$1
+own_display openbox
 
 home=$(mktemp -d)
 remove_at_exit+=("$home")
