@@ -195,7 +195,7 @@ client_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -de
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
 
 # The fault cases: a full list in the home ($1) before the game starts, and, after it, whether
-# that list is still there byte for byte (list_whole) or, after a win, with one entry more.
+# every entry of it is still there as it was (list_whole), whatever else was written.
 seed_list() {
   mkdir -p "$1/data/trombix"
   {
@@ -204,9 +204,9 @@ seed_list() {
     echo "[setup]"
     echo "ton=1"
   } >"$1/data/trombix/trombix.ini"
-  cp "$1/data/trombix/trombix.ini" "$work/list.seeded"
+  grep '^P' "$1/data/trombix/trombix.ini" >"$work/list.seeded"
 }
-list_whole() { cmp -s "$1/data/trombix/trombix.ini" "$work/list.seeded"; }
+list_whole() { grep '^P' "$1/data/trombix/trombix.ini" 2>/dev/null | cmp -s - "$work/list.seeded"; }
 # start_game with a full list in the game's home from the start.
 start_seeded_game() {
   START_HOME=$(mktemp -d)

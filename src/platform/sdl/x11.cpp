@@ -319,3 +319,17 @@ bool events_waiting(void* connection) {
 int connection_fd(void* connection) { return ConnectionNumber(static_cast<Display*>(connection)); }
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool asks_for_other_screen(const char* display) {
+  if (!display) return false;
+  const char* colon = std::strrchr(display, ':');
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  if (!dot) return false;
+  char* end = nullptr;
+  const long screen = std::strtol(dot + 1, &end, 10);
+  return end != dot + 1 && *end == '\0' && screen > 0;
+}
+
+}  // namespace trombix::x11

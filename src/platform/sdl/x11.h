@@ -105,3 +105,11 @@ bool events_waiting(void* connection);
 int connection_fd(void* connection);
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Whether the display name (DISPLAY) asks for a screen of the server other than the first:
+// ":0.1" does, ":0", ":0.0" and "host:1" do not.
+bool asks_for_other_screen(const char* display);
+
+}  // namespace trombix::x11

@@ -1,6 +1,8 @@
 // Faults of the file system for one process, loaded into it with LD_PRELOAD: a call named by
 // an environment variable fails with the error it names, for the files whose path holds the
-// text after the colon (all files without one), as a network home or a full disk would make it.
+// text after the colon (all files without one), as a network home or a full disk would make it;
+// SLOW in place of an error makes the call take 1.5 s and then succeed, a write that is under
+// way for as long as a test needs to do something meanwhile.
 //   E2E_FAULT_FLOCK=ENOLCK:/run/   E2E_FAULT_FSYNC=EIO:trombix   E2E_FAULT_RENAME=ENOSPC
 // A process that starts children passes the faults on to them with its environment.
 #include <dlfcn.h>
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
 
 struct Fault {
   int error = 0;
+  bool slow = false;
   std::string where;
 };
 
@@ -34,6 +38,7 @@ Fault fault(const char* variable) {
   for (const auto& k : known) {
     if (name == k.name) f.error = k.error;
   }
+  f.slow = name == "SLOW";
   return f;
 }
 
@@ -45,8 +50,13 @@ std::string path_of(int fd) {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+// Whether the call on path fails; a slow one has taken its time when this returns false.
 bool hits(const Fault& f, const std::string& path) {
-  return f.error != 0 && (f.where.empty() || path.find(f.where) != std::string::npos);
+  if ((f.error == 0 && !f.slow) || (!f.where.empty() && path.find(f.where) == std::string::npos)) return false;
+  if (f.error != 0) return true;
+  timespec pause{1, 500'000'000};
+  while (nanosleep(&pause, &pause) != 0) {}
+  return false;
 }
 
 template <typename F>
