@@ -9,6 +9,11 @@ trombix=$1
 own_display openbox
 
 start_seeded_game "$trombix"
+# A pull first: the clock runs while the game is stopped.
+xdotool mousemove $((X + 666)) $((Y + 115)); sleep 0.15
+xdotool mousemove $((X + 667)) $((Y + 115)); sleep 0.2
+xdotool click 1
+sleep 0.3
 kill -STOP "$pid"
 started=$(now_us)
 HOME=$home XDG_DATA_HOME=$home/data "$trombix" 2>"$home/stderr2" &
@@ -24,6 +29,11 @@ count=$(xdotool search --name "^${CAPTION}\$" 2>/dev/null | wc -l)
 [ "$count" = 1 ] || die "expected one main window, found $count"
 
 kill -CONT "$pid"
+sleep 0.3
+shot clock1 31 106 198 52
+sleep 1.1
+shot clock2 31 106 198 52
+differ clock1 clock2 || die "continued, the game's clock stands"
 later_copy_ends_alone "$trombix"
 kill -TERM "$pid"
 wait_exit "$pid" 10 || die "the running copy did not end within 10 s of SIGTERM"
