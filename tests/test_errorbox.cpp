@@ -122,7 +122,8 @@ TEST(ErrorBox, ABoxOfItsOwnStandsCentredOnTheScreenUntilOkEnterOrASignal) {
     EXPECT_FALSE(native.options().transient_for.has_value());
     const Rect screen = platform.screen_bounds();
     EXPECT_LE(std::abs(box.position().x + box.client_size().width / 2 - (screen.left + screen.right) / 2), 1);
-    EXPECT_LE(std::abs(box.position().y + box.client_size().height / 2 - (screen.top + screen.bottom) / 2), 1);
+    EXPECT_LE(std::abs(box.position().y + box.client_size().height / 2 - (screen.top + screen.bottom) / 2),
+              1);
     EXPECT_EQ(box.message(), "TROMBIX l\u00e4uft schon");
     bool shown_while_waiting = false;
     Timer probe(loop, 300);

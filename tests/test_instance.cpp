@@ -47,8 +47,9 @@ struct Call {
   SingleInstance::Answer answer;
   int heard = 0;
 };
-Call call_while_first_listens(SingleInstance& first, const SingleInstance& later, const std::string& startup_id = "",
-                              const std::string& display = "", int patience_ms = 2000,
+Call call_while_first_listens(SingleInstance& first, const SingleInstance& later,
+                              const std::string& startup_id = "", const std::string& display = "",
+                              int patience_ms = 2000,
                               std::source_location where = std::source_location::current()) {
   const RealTimeBound bound("a later copy's call to be answered", kTalk, where);
   Call call;
@@ -173,8 +174,8 @@ TEST(SingleInstance, ACallerOnAnotherDisplayIsToldWhereTheGameRuns) {
     std::string first, caller;
     bool raised;
   } cases[] = {
-      {":1", ":1", true},       {":1", ":1.0", true}, {":1.0", "unix:1", true}, {":1", ":2", false},
-      {":1", ":10", false},     {":1", "", false},    {"", ":7", true},         {"host:1", ":1", false},
+      {":1", ":1", true},   {":1", ":1.0", true}, {":1.0", "unix:1", true}, {":1", ":2", false},
+      {":1", ":10", false}, {":1", "", false},    {"", ":7", true},         {"host:1", ":1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first + " called from " + c.caller);
@@ -183,7 +184,8 @@ TEST(SingleInstance, ACallerOnAnotherDisplayIsToldWhereTheGameRuns) {
     first.set_display(c.first);
     SingleInstance later(dir.path(), "ID");
     const Call call = call_while_first_listens(first, later, "launcher-1", c.caller);
-    EXPECT_EQ(call.answer.kind, c.raised ? SingleInstance::Answer::raised : SingleInstance::Answer::elsewhere);
+    EXPECT_EQ(call.answer.kind,
+              c.raised ? SingleInstance::Answer::raised : SingleInstance::Answer::elsewhere);
     EXPECT_EQ(call.heard, c.raised ? 1 : 0);
     if (!c.raised) {
       EXPECT_EQ(call.answer.display, c.first);

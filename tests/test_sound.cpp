@@ -794,7 +794,8 @@ TEST(SoundModule, OnlyAWholeModuleIsFitToLoad) {
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(whole.size(), 4096u);
   EXPECT_EQ(unfit_module(built), std::nullopt);
-  const std::string copy = (std::filesystem::temp_directory_path() / ("trombix-module-" + std::to_string(getpid()))).string();
+  const std::string copy =
+      (std::filesystem::temp_directory_path() / ("trombix-module-" + std::to_string(getpid()))).string();
   const struct {
     const char* what;
     std::string bytes;

@@ -59,7 +59,7 @@ std::optional<std::string> unfit_module(const std::string& path) {
   std::vector<ElfW(Phdr)> segments(header.e_phnum);
   if (!read_at(fd, segments.data(), table, static_cast<off_t>(header.e_phoff)))
     return cut_short(path, size, header.e_phoff + table);
-  for (const ElfW(Phdr)& s : segments) {
+  for (const ElfW(Phdr) & s : segments) {
     if (s.p_type != PT_LOAD && s.p_type != PT_DYNAMIC) continue;
     if (!within(s.p_offset, s.p_filesz, size)) return cut_short(path, size, s.p_offset + s.p_filesz);
   }

@@ -194,7 +194,8 @@ SingleInstance::Answer SingleInstance::call_first(const std::string& startup_id,
     answer.kind = Answer::raised;
   } else if (line.rfind(kElsewhere, 0) == 0) {
     answer.kind = Answer::elsewhere;
-    if (usable_id(std::string_view(line).substr(kElsewhere.size()))) answer.display = line.substr(kElsewhere.size());
+    if (usable_id(std::string_view(line).substr(kElsewhere.size())))
+      answer.display = line.substr(kElsewhere.size());
   }
   return answer;
 }

@@ -52,7 +52,8 @@ std::string path_of(int fd) {
 
 // Whether the call on path fails; a slow one has taken its time when this returns false.
 bool hits(const Fault& f, const std::string& path) {
-  if ((f.error == 0 && !f.slow) || (!f.where.empty() && path.find(f.where) == std::string::npos)) return false;
+  if ((f.error == 0 && !f.slow) || (!f.where.empty() && path.find(f.where) == std::string::npos))
+    return false;
   if (f.error != 0) return true;
   timespec pause{1, 500'000'000};
   while (nanosleep(&pause, &pause) != 0) {}
