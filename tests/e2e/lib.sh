@@ -207,6 +207,18 @@ seed_list() {
   grep '^P' "$1/data/trombix/trombix.ini" >"$work/list.seeded"
 }
 list_whole() { grep '^P' "$1/data/trombix/trombix.ini" 2>/dev/null | cmp -s - "$work/list.seeded"; }
+# A player's click on the machine's client point ($1, $2), the pointer arriving from a pixel
+# aside so that the element under it sees it come: pull() on the lever's knob (the clock
+# starts, the reels turn for at least 5 s), switch_sound() on the sound switch, which stores the
+# setting at once.
+click_machine() {
+  xdotool mousemove $((X + $1 - 1)) $((Y + $2)); sleep 0.15
+  xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.2
+  xdotool click 1
+}
+pull() { click_machine 667 115; }
+switch_sound() { click_machine 141 40; }
+
 # start_game with a full list in the game's home from the start.
 start_seeded_game() {
   START_HOME=$(mktemp -d)

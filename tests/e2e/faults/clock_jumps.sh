@@ -15,9 +15,7 @@ echo "+0" >"$work/clock"
 start_seeded_game env LD_PRELOAD="$libfaketime" FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_NO_CACHE=1 \
   DONT_FAKE_MONOTONIC=1 "$trombix"
 # The lever's knob: the clock starts, the reels turn for at least 5 s.
-xdotool mousemove $((X + 666)) $((Y + 115)); sleep 0.15
-xdotool mousemove $((X + 667)) $((Y + 115)); sleep 0.2
-xdotool click 1
+pull
 sleep 0.3
 turning() {
   shot reels1 50 222 554 40

@@ -10,9 +10,7 @@ own_display openbox
 
 start_seeded_game "$trombix"
 # A pull first: the clock runs while the game is stopped.
-xdotool mousemove $((X + 666)) $((Y + 115)); sleep 0.15
-xdotool mousemove $((X + 667)) $((Y + 115)); sleep 0.2
-xdotool click 1
+pull
 sleep 0.3
 kill -STOP "$pid"
 started=$(now_us)

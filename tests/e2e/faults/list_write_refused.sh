@@ -13,9 +13,7 @@ for fault in E2E_FAULT_FSYNC=EIO:/data/trombix/ E2E_FAULT_RENAME=ENOSPC:/data/tr
   start_seeded_game env LD_PRELOAD="$faults" "$fault" "$trombix"
   before=$(cat "$home/data/trombix/trombix.ini")
   # The sound switch stores its setting at once.
-  xdotool mousemove $((X + 140)) $((Y + 40)); sleep 0.15
-  xdotool mousemove $((X + 141)) $((Y + 40)); sleep 0.2
-  xdotool click 1
+  switch_sound
   box=$(find_window "TROMBIX" 5) || die "$fault: no error box within 5 s: $(cat "$home/stderr")"
   answer_box "$box"
   gone() { ! xdotool search --onlyvisible --name '^TROMBIX$' >/dev/null 2>&1; }

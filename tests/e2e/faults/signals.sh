@@ -11,11 +11,6 @@ own_display openbox
 
 # Each write of the settings takes 1.5 s in its fsync.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-click_at() {
-  xdotool mousemove "$1" "$2"; sleep 0.15
-  xdotool mousemove $(($1 + 1)) "$2"; sleep 0.2
-  xdotool click 1
-}
 left_behind() { ls "$XDG_RUNTIME_DIR" | grep -E '\.sock$|^roll\.mid$' || true; }
 
 # A job the script starts in the background ignores SIGINT, as a shell without job control
@@ -29,8 +24,8 @@ for signal in HUP TERM INT; do
     start_seeded_game as_from_a_terminal env LD_PRELOAD="$faults" E2E_FAULT_FSYNC="SLOW:/data/trombix/" "$trombix"
     [ -n "$(left_behind)" ] || die "the running game has no socket or drum roll in its runtime folder"
     case "$moment" in
-      spin) click_at $((X + 666)) $((Y + 115)) ;;  # the lever's knob
-      write) click_at $((X + 140)) $((Y + 40)) ;;  # the sound switch, stored at once
+      spin) pull ;;
+      write) switch_sound ;;
     esac
     sleep 0.5
     kill -"$signal" "$pid"

@@ -30,9 +30,7 @@ for kind in cut foreign; do
   wait_for 5 "the line about the $kind module" grep -q "no sound: .*$expected" "$home/stderr"
   [ "$(grep -c 'no sound' "$home/stderr")" = 1 ] || die "more than one line about the sound: $(cat "$home/stderr")"
   # The lever's knob, 666 x 115: the machine plays.
-  xdotool mousemove $((X + 666)) $((Y + 115)); sleep 0.15
-  xdotool mousemove $((X + 667)) $((Y + 115)); sleep 0.2
-  xdotool click 1
+  pull
   sleep 1
   kill -0 "$pid" 2>/dev/null || die "the game with the $kind module ended: $(cat "$home/stderr")"
   shot reels1 50 222 554 40

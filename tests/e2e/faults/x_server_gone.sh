@@ -10,9 +10,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Each write of the settings takes 1.5 s in its fsync.
 start_seeded_game env LD_PRELOAD="$faults" E2E_FAULT_FSYNC="SLOW:/data/trombix/" "$trombix"
-xdotool mousemove $((X + 140)) $((Y + 40)); sleep 0.15
-xdotool mousemove $((X + 141)) $((Y + 40)); sleep 0.2
-xdotool click 1
+switch_sound
 sleep 0.4
 kill -TERM "$own_wm" "$own_xvfb"
 own_wm="" own_xvfb=""
