@@ -1,7 +1,9 @@
 // Any bytes as the content of trombix.ini, read as the game reads it at start. On every input:
 // nothing crashes (the sanitizers watch), the list read has ten rows the game can show and rank
 // a winning time into, and each write (the whole list, the sound alone, a won game, a cleared
-// list) reads back as the list and sound setting it stored.
+// list) reads back as the list and sound setting it stored. The same bytes also go through the
+// UTF-8 decoder, and, cut at zero bytes into arguments, to the list helper as its request, on the
+// file as the helper keeps it.
 
 #include <algorithm>
 #include <cstddef>
@@ -169,6 +171,72 @@ void require_replay(SettingsFile& file, const Rows& rows, bool soundon) {
   for (const auto& row : stored.liste) REQUIRE(row == kEmptyEntry || ranking_time(row));
 }
 
+// The decoder takes every byte once: each step is a character or an ill-formed piece, what it
+// keeps encodes back to well-formed UTF-8, and the text is well-formed exactly when nothing was
+// left out.
+void require_decoded(std::string_view bytes) {
+  std::size_t at = 0;
+  std::size_t pieces = 0;
+  while (at < bytes.size()) {
+    const std::size_t n = utf8_length_at(bytes, at);
+    REQUIRE(n >= 1 && n <= 4 && at + n <= bytes.size());
+    at += n;
+    ++pieces;
+  }
+  std::string again;
+  const std::u32string chars = utf8_decode(bytes);
+  for (const char32_t c : chars) {
+    REQUIRE(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF));
+    utf8_append(again, c);
+  }
+  REQUIRE(utf8_valid(again));
+  REQUIRE(utf8_valid(bytes) == (again == bytes));
+  REQUIRE(utf8_valid(bytes) == (chars.size() == pieces));
+  if (printable_utf8(bytes)) REQUIRE(std::ranges::none_of(chars, control_code));
+}
+
+// The bytes as the helper's arguments. What it takes is a request of the game's; what it refuses
+// it says why and leaves every file as it was; what it stores is bounded and holds no raw
+// control code, and a stored entry is in the list.
+void require_helper_answers(std::string_view bytes, const std::string& file_text) {
+  std::vector<std::string> args;
+  for (std::size_t start = 0;;) {
+    const auto end = bytes.find('\0', start);
+    args.emplace_back(bytes.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  fuzz::MemoryFiles files;
+  const std::string folder = "/var/games/trombix/";
+  files.files[folder + "trombix.ini"] = file_text;
+  SettingsFile file = SettingsFile::in_folder(files, folder);
+  const auto before = files.files;
+  std::string why;
+  const auto request = read_request(args, why);
+  REQUIRE(request.has_value() == why.empty());
+  if (request && request->kind == Request::Kind::add) REQUIRE(storable_entry(request->entry));
+  const auto reply = answer(file, args, why);
+  if (!request) REQUIRE(!reply);
+  if (!reply) {
+    REQUIRE(!why.empty());
+    REQUIRE(files.files == before);
+    return;
+  }
+  for (const auto& [path, text] : files.files) {
+    REQUIRE(text.size() <= kIniLimit);
+    // Not written, or the older file as the chain started from it, kept as the sign that it did.
+    if (path == folder + "trombix.ini" && text == file_text) continue;
+    if (path.starts_with(folder + ".trombix.ini.old-0-")) continue;
+    for (const char c : text) REQUIRE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f));
+    REQUIRE(std::ranges::none_of(utf8_decode(text), [](char32_t c) { return c >= 0x80 && c <= 0x9F; }));
+  }
+  if (request->kind == Request::Kind::add) {
+    const auto lines = reply->substr(0, reply->find('\n'));
+    const Settings now = file.lesen();
+    if (lines != "-1") REQUIRE(std::ranges::find(now.liste, request->entry) != now.liste.end());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -207,5 +275,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require_stored_entry(file, clock_text(last), name_of(read.liste[0]), read.soundon);
 
   require_replay(file, read.liste, read.soundon);
+
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  require_decoded(bytes);
+  // An older helper's file, with raw control codes in a name.
+  require_helper_answers(bytes,
+                         "[liste]\nP0=00:10:00 S\x1b\xc2\x9b"
+                         "d\n");
   return 0;
 }

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "controls/errorbox.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/start_failure.h"
 #include "platform/services/font.h"
 #include "platform/services/posix_files.h"
 #include "platform/services/resources.h"
@@ -25,7 +27,21 @@
 
 namespace {
 constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
+// How long a later copy waits for the running one to come to the front.
+constexpr int kAnswerWithinMs = 2000;
+
+// The game's own box for a failure at start, alone on the screen until OK. Throws where it
+// cannot be drawn (no display, no font, no usable screen).
+bool own_box(const std::string& message) {
+  if (!trombix::ErrorBox::can_show_text()) return false;
+  trombix::SdlPlatform platform;
+  trombix::EventLoop loop(platform);
+  trombix::ErrorBox box(loop, message);
+  box.run();
+  return true;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace trombix;
@@ -40,14 +56,31 @@ int main(int argc, char** argv) {
   // The game's threads share one heap: a heap of a thread's own (the picture decoders', the
   // soundfont loader's) keeps what its thread freed for that thread alone, resident.
   mallopt(M_ARENA_MAX, 1);
-  // A second copy asks the first one to come to the front and ends without a window.
-  // The launcher's startup notification goes to the running copy; this one shows nothing.
+  // A second copy asks the first one to come to the front and ends without a window once it
+  // has. The launcher's startup notification goes to the running copy; this one shows nothing.
+  // One copy runs per user: a start on another display, or beside a copy that does not
+  // answer, is told so and fails.
   const char* startup = std::getenv("DESKTOP_STARTUP_ID");
-  const std::unique_ptr<SingleInstance> instance =
-      SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName, startup ? startup : "");
+  const char* display = std::getenv("DISPLAY");
+  std::unique_ptr<SingleInstance> instance =
+      SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName);
   if (!instance)
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
-  if (instance && !instance->first()) return 0;
+  if (instance && !instance->first()) {
+    const SingleInstance::Answer answer =
+        instance->call_first(startup ? startup : "", display ? display : "", kAnswerWithinMs);
+    instance.reset();
+    switch (answer.kind) {
+      case SingleInstance::Answer::raised: return 0;
+      case SingleInstance::Answer::elsewhere:
+        return report_start_failure("TROMBIX l\u00e4uft schon auf der Anzeige " + answer.display +
+                                        "; es spielt nur eine Kopie je Benutzer",
+                                    own_box);
+      case SingleInstance::Answer::silent:
+        return report_start_failure("TROMBIX l\u00e4uft schon, antwortet aber nicht", own_box);
+    }
+  }
+  if (instance) instance->set_display(display ? display : "");
   try {
     // Opening the display forks nothing then, no thread sees SDL half way through finding out
     // the processor, and other threads decode the pictures and read the font configuration
@@ -93,7 +126,8 @@ int main(int argc, char** argv) {
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "trombix: %s\n", e.what());
-    return 1;
+    // A later copy that calls meanwhile starts as the first, rather than wait for this one.
+    instance.reset();
+    return report_start_failure(e.what(), own_box);
   }
 }

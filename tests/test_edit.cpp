@@ -208,10 +208,22 @@ TEST_F(EditTest, PasteIsCutAtTheFirstLineBreakAndToTheRoomLeft) {
       {"abcde", 0, "x", "abcde"},
       {"abcde", 1, "XYZ", "abcdX"},
       {"ab", 0, "öüäß\nx", "aböüä"},
+      // What is no UTF-8 stays out: a stray byte, a surrogate, an overlong slash, a value past
+      // U+10FFFF; and so do the C1 control codes (here CSI).
       {"a", 0,
        "b\xff"
        "c",
-       "ab\u00ffc"},  // bytes that are no UTF-8 go in one by one
+       "abc"},
+      {"a", 0,
+       "b\xed\xa0\x80"
+       "c\xc0\xaf"
+       "d\xf4\x90\x80\x80"
+       "e",
+       "abcde"},
+      {"a", 0,
+       "b\xc2\x9b"
+       "c\xc2\xa0",
+       "abc\u00a0"},
   };
   for (const auto& c : cases) {
     fresh(c.start, 5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -177,8 +178,66 @@ TEST_F(EventLoopTest, SleepFiresNothingAndTheLateTickIsNotMadeUp) {
   EXPECT_TRUE(at.empty());
   EXPECT_EQ(elapsed(), 55u);
   bounded.wait_until([&] { return at.size() == 3; }, "three ticks after the sleep", 1000);
-  // One late tick at once, then a new period from it.
-  EXPECT_EQ(at, (std::vector<std::uint64_t>{55, 65, 75}));
+  // One late tick at once, then the timer's grid again: the points missed are skipped.
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{55, 60, 70}));
+}
+
+// However late the loop wakes (by up to almost a whole interval), a timer keeps its grid: a
+// reel's 19 ms timer makes its nominal steps, and over an hour the clock's timer shows every
+// second once. Woken a minute late once, a timer ticks once, not in a burst.
+TEST_F(EventLoopTest, ATimerKeepsItsPhaseHoweverLateTheLoopWakes) {
+  std::mt19937 rng(7);
+  platform.wake_late_us = [&](int timeout_ms) {
+    return std::uniform_int_distribution<std::uint64_t>(0, static_cast<std::uint64_t>(timeout_ms) * 900)(rng);
+  };
+  platform.set_clock_limit_ms(2 * 3600 * 1000);
+  Timer reel(loop, 19);
+  int steps = 0;
+  reel.on_tick = [&] { ++steps; };
+  bounded.wait_until([&] { return elapsed() >= 19 * 1000; }, "19 s of a reel", 21000);
+  EXPECT_GE(steps, 999);
+  EXPECT_LE(steps, 1000);
+  reel.set_interval(0);
+
+  Timer clock(loop, 1000);
+  const std::uint64_t from = platform.ticks_ms();
+  const std::uint64_t from_us = platform.ticks_us();
+  std::vector<std::uint64_t> shown;
+  clock.on_tick = [&] { shown.push_back((platform.ticks_ms() - from) / 1000); };
+  bounded.wait_until([&] { return shown.size() == 3600; }, "an hour of the clock", 3601 * 1000);
+  for (std::size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i], i + 1) << "the clock's tick " << i + 1;
+
+  platform.wake_late_us = nullptr;
+  const std::size_t before = shown.size();
+  loop.sleep(60000);  // the system stood still for a minute
+  loop.pump();
+  EXPECT_EQ(shown.size(), before + 1);
+  bounded.wait_until([&] { return shown.size() == before + 2; }, "the next second", 1001);
+  EXPECT_LT((platform.ticks_us() - from_us) % 1000000, 1000u);  // on its grid again
+}
+
+// A handler that changes its own timer's interval, as braking does, starts the new interval
+// from the due time it serves: a late wake does not stretch the braking.
+TEST_F(EventLoopTest, AHandlerSettingItsOwnIntervalCountsFromItsDueTime) {
+  std::mt19937 rng(3);
+  platform.wake_late_us = [&](int timeout_ms) {
+    return std::uniform_int_distribution<std::uint64_t>(0, static_cast<std::uint64_t>(timeout_ms) * 900)(rng);
+  };
+  Timer t(loop, 10);
+  std::vector<std::uint64_t> at;
+  t.on_tick = [&] {
+    at.push_back(elapsed());
+    t.set_interval(t.interval() + 5);
+  };
+  bounded.wait_until([&] { return at.size() == 20; }, "twenty braking ticks", 2000);
+  // Due at 10, 25, 45, 70, ...: each tick comes at its due time or after, before the next.
+  std::uint64_t due = 10, interval = 10;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    interval += 5;
+    EXPECT_GE(at[i], due) << i;
+    EXPECT_LT(at[i], due + interval) << i;
+    due += interval;
+  }
 }
 
 TEST_F(EventLoopTest, IntervalChangeMidPeriodStartsANewPeriod) {
@@ -421,7 +480,7 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
       const std::uint64_t now = p.ticks_us();
       EXPECT_GE(now, due) << c.phase_us << " " << interval;
       EXPECT_LT(now, due + 1000u) << c.phase_us << " " << interval;
-      due = now + static_cast<std::uint64_t>(interval) * 1000u;
+      due += static_cast<std::uint64_t>(interval) * 1000u;
       ++ticks;
       (void)t;
     };

@@ -4,36 +4,47 @@
 
 namespace trombix {
 
-namespace {
-
-// Bytes of the character a lead byte starts, 1 for a byte that starts none.
-std::size_t lead_length(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  if (lead < 0xF8) return 4;
-  return 1;
-}
-
-}  // namespace
-
-std::size_t utf8_length_at(std::string_view s, std::size_t i) {
-  const std::size_t n = lead_length(static_cast<unsigned char>(s[i]));
-  return i + n > s.size() ? 1 : n;
-}
-
-char32_t utf8_at(std::string_view s, std::size_t i) {
+Utf8Char utf8_next(std::string_view s, std::size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t n = utf8_length_at(s, i);
-  if (n == 1) return lead;
+  if (lead < 0x80) return {lead, 1, true};
+  // The lead byte fixes the length and the range the second byte must lie in; that range is
+  // what refuses overlong forms (E0, F0), surrogates (ED) and values past U+10FFFF (F4).
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {0xFFFD, 1, false};
+  }
   char32_t cp = lead & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
+  for (std::size_t k = 1; k < n; ++k) {
+    if (i + k >= s.size()) return {0xFFFD, k, false};
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return {0xFFFD, k, false};
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  return {cp, n, true};
 }
+
+std::size_t utf8_length_at(std::string_view s, std::size_t i) { return utf8_next(s, i).length; }
+
+char32_t utf8_at(std::string_view s, std::size_t i) { return utf8_next(s, i).cp; }
 
 std::u32string utf8_decode(std::string_view s) {
   std::u32string out;
-  for (std::size_t i = 0; i < s.size(); i += utf8_length_at(s, i)) out += utf8_at(s, i);
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Char ch = utf8_next(s, i);
+    if (ch.valid) out += ch.cp;
+    i += ch.length;
+  }
   return out;
 }
 
@@ -62,22 +73,19 @@ std::string utf8_encode(char32_t cp) {
 }
 
 bool utf8_valid(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t n = lead_length(c);
-    if (n == 1 || s.size() - i < n) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      if (!utf8_continuation(static_cast<unsigned char>(s[i + k]))) return false;
-    }
-    const char32_t cp = utf8_at(s, i);
-    const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n;
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Char ch = utf8_next(s, i);
+    if (!ch.valid) return false;
+    i += ch.length;
+  }
+  return true;
+}
+
+bool printable_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Char ch = utf8_next(s, i);
+    if (!ch.valid || control_code(ch.cp)) return false;
+    i += ch.length;
   }
   return true;
 }

@@ -42,7 +42,24 @@ std::optional<KeyLine> key_line(std::string_view line) {
   return KeyLine{key, t.substr(eq + 1)};
 }
 
-bool control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+// Whether the value holds a control code (C1 ones too, as UTF-8).
+bool has_control(std::string_view value) {
+  for (std::size_t i = 0; i < value.size();) {
+    const Utf8Char ch = utf8_next(value, i);
+    if (ch.valid && control_code(ch.cp)) return true;
+    i += ch.length;
+  }
+  return false;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 }  // namespace
 
@@ -118,19 +135,29 @@ std::string IniText::text() const {
 }
 
 std::string ini_quote(std::string_view value) {
-  const bool needed =
-      !value.empty() && (blank(value.front()) || blank(value.back()) ||
-                         std::ranges::any_of(value, [](char c) { return c == '"' || control(c); }));
+  const bool needed = !value.empty() && (blank(value.front()) || blank(value.back()) ||
+                                         value.find('"') != std::string_view::npos || has_control(value));
   if (!needed) return std::string(value);
   std::string out = "\"";
-  for (const char c : value) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+  for (std::size_t i = 0; i < value.size();) {
+    const Utf8Char ch = utf8_next(value, i);
+    const std::string_view bytes = value.substr(i, ch.length);
+    i += ch.length;
+    switch (ch.valid ? ch.cp : 0xFFFD) {
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\n': out += "\\n"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\t': out += "\\t"; break;
+      default:
+        if (ch.valid && control_code(ch.cp)) {
+          // Never the raw code: whoever shows the file on a terminal would have it act there.
+          out += "\\x";
+          out += kHex[ch.cp >> 4];
+          out += kHex[ch.cp & 0xF];
+        } else {
+          out += bytes;
+        }
     }
   }
   out += '"';
@@ -156,6 +183,18 @@ std::string ini_unquote(std::string_view raw) {
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
+        case 'x': {
+          // A control code as written above; anything else after "\x" is taken as it stands.
+          const int h1 = i + 2 < t.size() ? hex_value(t[i + 1]) : -1;
+          const int h2 = h1 >= 0 ? hex_value(t[i + 2]) : -1;
+          if (h2 >= 0 && control_code(static_cast<char32_t>(h1 * 16 + h2))) {
+            utf8_append(out, static_cast<char32_t>(h1 * 16 + h2));
+            i += 2;
+          } else {
+            out += "\\x";
+          }
+          break;
+        }
         default: out += '\\'; out += next;
       }
       continue;

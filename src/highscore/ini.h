@@ -37,8 +37,9 @@ class IniText {
 };
 
 // A value that would not read back as written (blanks at either end, a double quote, a line
-// break or another control character) is written in double quotes, with \" \\ \n \r \t as
-// escapes inside; any other value is written as it is.
+// break or another control code) is written in double quotes, with \" \\ \n \r \t as escapes
+// inside and every other control code (C1 ones too) as \x and two hex digits, so that the file
+// never holds one raw; any other value is written as it is.
 std::string ini_quote(std::string_view value);
 // The text after "=": blanks at either end are dropped; a value enclosed in double quotes is
 // unquoted and its escapes undone; anything else (a hand-made value with a stray quote or

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "highscore/ini.h"
+#include "highscore/list.h"
 #include "highscore/ranking.h"
 
 #include <algorithm>
@@ -92,6 +93,28 @@ void set_list(IniText& ini, const Settings& settings) {
 
 void set_sound(IniText& ini, bool soundon) { ini.set("setup", "ton", soundon ? "1" : "0"); }
 
+// The settings as the file holds them, with nothing else in it.
+std::string settings_text(const Settings& settings) {
+  IniText ini("");
+  set_list(ini, settings);
+  set_sound(ini, settings.soundon);
+  return ini.text();
+}
+
+// The text a write leaves: the file with its other lines, unless they make it larger than a
+// read takes (a hand-edited file near the bound, or rows of an older file that grew when read
+// as Windows-1252); then the settings alone, each row cut to what the list shows of it, which
+// is small.
+std::string bounded_text(const IniText& ini) {
+  std::string text = ini.text();
+  if (text.size() <= kIniLimit) return text;
+  Settings settings = settings_of(ini);
+  HighScoreList shown;
+  shown.read(settings);
+  shown.write(settings);
+  return settings_text(settings);
+}
+
 }  // namespace
 
 std::array<std::string, 10> Settings::empty_list() {
@@ -128,6 +151,7 @@ SettingsFile::SettingsFile(FileSystem& files, std::string_view folder, InFolder)
     : files_(files), folder_(with_slash(std::string(folder))), links_(Links::refuse) {
   inipath_ = folder_ + std::string(kIniName);
   lockpath_ = folder_ + std::string(kLockName);
+  chain_.emplace(files_, folder_, kIniName, kIniLimit);
 }
 
 SettingsFile SettingsFile::in_folder(FileSystem& files, std::string_view folder) {
@@ -135,7 +159,11 @@ SettingsFile SettingsFile::in_folder(FileSystem& files, std::string_view folder)
 }
 
 Settings SettingsFile::lesen() const {
-  if (through_helper()) return settings_of(IniText(ask({"read"}, "").value_or("")));
+  if (through_helper()) return settings_of(IniText(ask({"read"}).value_or("")));
+  if (chain_) {
+    std::error_code error;
+    return settings_of(IniText(chain_->read(error).value_or("")));
+  }
   std::error_code error;
   return settings_of(IniText(files_.read_file(inipath_, error, kIniLimit, links_).value_or("")));
 }
@@ -153,6 +181,8 @@ std::unique_ptr<FileLock> SettingsFile::lock() {
 
 template <typename Change>
 bool SettingsFile::update(Change change) {
+  refusal_.clear();
+  if (chain_) return update_chain(change);
   if (!folder_.empty() && files_.make_folders(folder_)) return false;
   const auto held = lock();
   if (!held) return false;
@@ -164,12 +194,26 @@ bool SettingsFile::update(Change change) {
   // too big to be read was never the program's own, and is replaced like no file at all.
   if (error && error != std::errc::file_too_large) return false;
   IniText ini(old.value_or(""));
-  change(ini);
+  if (!change(ini)) return false;
   // Under the lock no other write of this file is under way: a new file of a write's naming
   // beside it was left by a program ended in the middle of one.
   files_.remove_stale_siblings(inipath_);
   // Marked read-only already as it takes the name.
-  return !files_.replace_file(inipath_, ini.text(), Marks::read_only);
+  return !files_.replace_file(inipath_, bounded_text(ini), Marks::read_only);
+}
+
+template <typename Change>
+bool SettingsFile::update_chain(Change change) {
+  const auto outcome = chain_->update([&](const std::string& stored) -> std::optional<std::string> {
+    IniText ini(stored);
+    if (!change(ini)) return std::nullopt;
+    // Every row as it reads, written again: a row an older helper stored with raw control codes
+    // (or in Windows-1252) is then escaped like any other, and no one who shows the file on a
+    // terminal has a code act there.
+    set_list(ini, settings_of(ini));
+    return bounded_text(ini);
+  });
+  return outcome == Generations::Outcome::written;
 }
 
 namespace {
@@ -178,28 +222,19 @@ constexpr std::string_view kOn = "1";
 constexpr std::string_view kOff = "0";
 std::string flag(bool on) { return std::string(on ? kOn : kOff); }
 
-// The settings as the file holds them, with nothing else in it.
-std::string settings_text(const Settings& settings) {
-  IniText ini("");
-  set_list(ini, settings);
-  set_sound(ini, settings.soundon);
-  return ini.text();
-}
-
 std::string stored_text(const SettingsFile::Stored& stored) {
   return std::to_string(stored.row) + "\n" + settings_text(stored.settings);
 }
 
 }  // namespace
 
-std::optional<std::string> SettingsFile::ask(std::vector<std::string> args, std::string_view input) const {
+std::optional<std::string> SettingsFile::ask(std::vector<std::string> args) const {
   // The reply is never bigger than the file it comes from, and a row on a line of its own.
-  return files_.run(helper_, args, input, kIniLimit + 32);
+  return files_.run(helper_, args, kIniLimit + 32, kHelperTimeLimit);
 }
 
-std::optional<SettingsFile::Stored> SettingsFile::ask_stored(std::vector<std::string> args,
-                                                             std::string_view input) const {
-  const auto reply = ask(std::move(args), input);
+std::optional<SettingsFile::Stored> SettingsFile::ask_stored(std::vector<std::string> args) const {
+  const auto reply = ask(std::move(args));
   if (!reply) return std::nullopt;
   const auto end = reply->find('\n');
   if (end == std::string::npos) return std::nullopt;
@@ -216,33 +251,80 @@ std::optional<SettingsFile::Stored> SettingsFile::ask_stored(std::vector<std::st
   return stored;
 }
 
-std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args,
-                                  std::string_view input) {
-  const auto sound = [&]() -> std::optional<bool> {
-    if (args.size() != 2 || (args[1] != kOn && args[1] != kOff)) return std::nullopt;
-    return args[1] == kOn;
-  };
-  if (args.empty()) return std::nullopt;
+bool storable_entry(std::string_view entry) {
+  if (entry.size() < 10 || entry[8] != ' ' || !entry.starts_with("00:")) return false;
+  const auto seconds = entrytime(std::string(entry.substr(0, 8)));
+  if (!seconds || *seconds < 1 || *seconds > 59 * 60 + 59) return false;
+  const std::string_view name = entry.substr(9);
+  return printable_utf8(name) && utf8_decode(name).size() <= kLongestName;
+}
+
+std::optional<Request> read_request(const std::vector<std::string>& args, std::string& why) {
+  why.clear();
+  if (args.empty()) {
+    why = "no request";
+    return std::nullopt;
+  }
+  Request request;
   const std::string& what = args[0];
-  if (what == "read" && args.size() == 1 && input.empty()) {
-    return settings_text(file.lesen());
+  std::size_t count = 2;
+  if (what == "read") {
+    request.kind = Request::Kind::read;
+    count = 1;
+  } else if (what == "add") {
+    request.kind = Request::Kind::add;
+    count = 3;
+  } else if (what == "clear") {
+    request.kind = Request::Kind::clear;
+  } else if (what == "sound") {
+    request.kind = Request::Kind::sound;
+  } else {
+    why = "no such request: the requests are read, add, clear and sound";
+    return std::nullopt;
   }
-  if (what == "add" && sound()) {
-    const auto stored = file.add_entry(std::string(input), *sound());
-    if (stored) return stored_text(*stored);
-  } else if (what == "clear" && sound() && input.empty()) {
-    const auto stored = file.clear_list(*sound());
-    if (stored) return stored_text(*stored);
-  } else if (what == "sound" && sound() && input.empty()) {
-    if (file.tonsp(*sound())) return std::string();
-  } else if (what == "write" && args.size() == 1) {
-    if (file.schreiben(settings_of(IniText(std::string(input))))) return std::string();
+  if (args.size() != count) {
+    why = what + " takes " + std::to_string(count - 1) + " argument" + (count == 2 ? "" : "s");
+    return std::nullopt;
   }
+  if (count >= 2) {
+    if (args[1] != kOn && args[1] != kOff) {
+      why = "the sound setting is 0 or 1";
+      return std::nullopt;
+    }
+    request.soundon = args[1] == kOn;
+  }
+  if (count == 3) {
+    if (!storable_entry(args[2])) {
+      why =
+          "an entry is a time from 00:00:01 to 00:59:59 (hh:mm:ss), a blank and a name of 1 to 22 "
+          "characters of UTF-8 without control codes";
+      return std::nullopt;
+    }
+    request.entry = args[2];
+  }
+  return request;
+}
+
+std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args,
+                                  std::string& why) {
+  const auto request = read_request(args, why);
+  if (!request) return std::nullopt;
+  std::optional<SettingsFile::Stored> stored;
+  switch (request->kind) {
+    case Request::Kind::read: return settings_text(file.lesen());
+    case Request::Kind::add: stored = file.add_entry(request->entry, request->soundon); break;
+    case Request::Kind::clear: stored = file.clear_full_list(request->soundon); break;
+    case Request::Kind::sound:
+      if (file.tonsp(request->soundon)) return std::string();
+      break;
+  }
+  if (stored) return stored_text(*stored);
+  why = file.refusal().empty() ? file.writeerror() : file.refusal();
   return std::nullopt;
 }
 
 std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& entry, bool soundon) {
-  if (through_helper()) return ask_stored({"add", flag(soundon)}, entry);
+  if (through_helper()) return ask_stored({"add", flag(soundon), entry});
   Stored stored;
   const bool written = update([&](IniText& ini) {
     stored.settings = settings_of(ini);
@@ -251,34 +333,52 @@ std::optional<SettingsFile::Stored> SettingsFile::add_entry(const std::string& e
     stored.settings.soundon = soundon;
     set_list(ini, stored.settings);
     set_sound(ini, soundon);
+    return true;
   });
   if (!written) return std::nullopt;
   return stored;
 }
 
-std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) {
-  if (through_helper()) return ask_stored({"clear", flag(soundon)}, "");
+std::optional<SettingsFile::Stored> SettingsFile::clear_list(bool soundon) { return clear(soundon, false); }
+
+std::optional<SettingsFile::Stored> SettingsFile::clear_full_list(bool soundon) {
+  return clear(soundon, true);
+}
+
+std::optional<SettingsFile::Stored> SettingsFile::clear(bool soundon, bool only_full) {
+  if (through_helper()) return ask_stored({"clear", flag(soundon)});
   Stored stored;
   stored.settings.soundon = soundon;
   const bool written = update([&](IniText& ini) {
+    HighScoreList now;
+    now.read(settings_of(ini));
+    if (only_full && !now.full() && now.rows() != HighScoreList().rows()) {
+      refusal_ = "the list is cleared only when all ten rows are filled";
+      return false;
+    }
     set_list(ini, stored.settings);
     set_sound(ini, soundon);
+    return true;
   });
   if (!written) return std::nullopt;
   return stored;
 }
 
 bool SettingsFile::schreiben(const Settings& settings) {
-  if (through_helper()) return ask({"write"}, settings_text(settings)).has_value();
+  if (through_helper()) return false;
   return update([&](IniText& ini) {
     set_list(ini, settings);
     set_sound(ini, settings.soundon);
+    return true;
   });
 }
 
 bool SettingsFile::tonsp(bool soundon) {
-  if (through_helper()) return ask({"sound", flag(soundon)}, "").has_value();
-  return update([&](IniText& ini) { set_sound(ini, soundon); });
+  if (through_helper()) return ask({"sound", flag(soundon)}).has_value();
+  return update([&](IniText& ini) {
+    set_sound(ini, soundon);
+    return true;
+  });
 }
 
 }  // namespace trombix

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "highscore/generations.h"
 #include "platform/files.h"
 
 namespace trombix {
@@ -17,8 +19,11 @@ inline constexpr std::string_view kEmptyEntry = "00:00:00 ZEM-Software";
 inline constexpr std::string_view kSharedFolder = "/var/games/trombix/";
 inline constexpr std::string_view kIniName = "trombix.ini";
 // The program an installation gives to read and write the file in the shared folder; it runs
-// as the games account that owns the folder, the game itself as the player.
+// with the group games, which alone may enter the folder, the game itself as the player alone.
 inline constexpr std::string_view kListHelper = "/usr/libexec/trombix/trombix-list";
+// How long the game waits for the helper's answer before it gives up and ends it. The helper
+// itself gives up after Generations::kPatience.
+inline constexpr std::chrono::milliseconds kHelperTimeLimit{4000};
 // The largest file that is read. The program's own file is a few hundred bytes; anything much
 // bigger was not written by it and is not worth the time and memory it would take.
 inline constexpr std::size_t kIniLimit = std::size_t{1} << 20;
@@ -34,6 +39,11 @@ struct Settings {
 
 // "In <path> kann nicht geschrieben werden": the text shown when the file cannot be written.
 std::string writeerror(std::string_view path);
+
+// Whether entry is one a won game stores: a time from 00:00:01 to 00:59:59 as "hh:mm:ss" (the
+// clock ends the game at one hour; 00:00:00 is the empty row), one blank, and a name of 1 to 22
+// characters of UTF-8 without a control code.
+bool storable_entry(std::string_view entry);
 
 // The settings and high-score file "trombix.ini", section "liste" with the keys P0 (rank 1) to
 // P9 and section "setup" with the key "ton".
@@ -60,9 +70,11 @@ std::string writeerror(std::string_view path);
 // while another process holds it the write tries a few times within about a second and is then
 // refused.
 //
-// Where the installation made the shared folder the games account's own, the player cannot
-// write there: a helper program at a fixed path does each read or write for him (see answer()),
-// in the same way. The game then only sends it the request and takes its reply.
+// Where the installation made the shared folder the games group's own, the player cannot
+// write there: a helper program at a fixed path does each read or write for him (see answer()).
+// The game then only gives it the request and takes its reply, within kHelperTimeLimit. The
+// helper keeps the file as a chain of generations (see Generations), so that no player, whatever
+// he does to his own helper, can hold up or undo another's write; no lock is taken there.
 class SettingsFile {
  public:
   // What a write left in the file: the list as stored now, and the row a new entry took in it
@@ -99,10 +111,17 @@ class SettingsFile {
   std::optional<Stored> add_entry(const std::string& entry, bool soundon);
   // Empties the list and stores the sound setting.
   std::optional<Stored> clear_list(bool soundon);
+  // The same, as the game offers it: only when the list as stored now is full (or already
+  // empty, which then stays as it is); refused otherwise.
+  std::optional<Stored> clear_full_list(bool soundon);
   // Stores only the sound setting; the list on disk stays as it is.
   bool tonsp(bool soundon);
-  // Stores this whole list, in place of what is stored, and the sound setting.
+  // Stores this whole list, in place of what is stored, and the sound setting. Never through
+  // the helper, which takes no whole list from anyone.
   bool schreiben(const Settings& settings);
+
+  // Why the last write was refused, for the helper to say; empty when it was not refused.
+  const std::string& refusal() const { return refusal_; }
 
   std::string writeerror() const { return trombix::writeerror(inipath_); }
 
@@ -110,11 +129,16 @@ class SettingsFile {
   struct InFolder {};
   SettingsFile(FileSystem& files, std::string_view folder, InFolder);
 
+  // change(ini) makes the change; false refuses it (refusal() then says why).
   template <typename Change>
   bool update(Change change);
+  template <typename Change>
+  bool update_chain(Change change);
   // The helper's reply to this request; empty when it refused or could not be asked.
-  std::optional<std::string> ask(std::vector<std::string> args, std::string_view input) const;
-  std::optional<Stored> ask_stored(std::vector<std::string> args, std::string_view input) const;
+  std::optional<std::string> ask(std::vector<std::string> args) const;
+  std::optional<Stored> ask_stored(std::vector<std::string> args) const;
+  // Empties the list, with only_full refused unless it is full or empty already.
+  std::optional<Stored> clear(bool soundon, bool only_full);
   // The lock, tried a few times; empty when it stays taken or cannot be had at all.
   std::unique_ptr<FileLock> lock();
 
@@ -123,20 +147,30 @@ class SettingsFile {
   std::string inipath_;
   std::string lockpath_;
   Links links_ = Links::follow;
-  std::string helper_;  // empty when the file is used directly
+  std::string helper_;                // empty when the file is used directly
+  std::optional<Generations> chain_;  // the helper's own view of the shared folder
+  std::string refusal_;
 };
 
-// The helper's side of a request: what it answers to these arguments and this standard input,
-// done on file, or nothing when it refuses. One request does one thing:
-//   read             the file's content as stored (nothing when there is none)
-//   add 0|1          ranks the entry given as input into the list, stores the sound setting;
-//                    answers the row it took ("-1" for none) on a line of its own, then the
-//                    settings as stored
-//   clear 0|1        empties the list and stores the sound setting; answers as add does
+// A request to the helper, as its arguments give it. It reads nothing else: each is whole as
+// it starts, so a caller that ends meanwhile cannot leave half a request.
+//   read             the settings as stored
+//   add 0|1 ENTRY    ranks ENTRY (see storable_entry) into the list as stored now and stores
+//                    the sound setting; answers the row it took ("-1" for none) on a line of
+//                    its own, then the settings as stored
+//   clear 0|1        clear_full_list; answers as add does
 //   sound 0|1        stores only the sound setting
-//   write            stores the whole list and sound setting given as input, as the file
-//                    holds them
-std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args,
-                                  std::string_view input);
+struct Request {
+  enum class Kind { read, add, clear, sound };
+  Kind kind = Kind::read;
+  bool soundon = true;
+  std::string entry;
+};
+// The request, or nothing with why saying what is wrong with it.
+std::optional<Request> read_request(const std::vector<std::string>& args, std::string& why);
+
+// The helper's side of a request: its reply for standard output, or nothing when it refuses,
+// and then why says why (for standard error). A refused request changes nothing.
+std::optional<std::string> answer(SettingsFile& file, const std::vector<std::string>& args, std::string& why);
 
 }  // namespace trombix

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -49,10 +50,40 @@ class FileSystem {
   // without its mark.
   virtual std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) = 0;
   // Removes the new files that writes of path left behind when the program was ended in the
-  // middle of one: regular files beside path named as replace_file names them. Only while
-  // holding the lock that every writer of path takes, since otherwise one of them may be
-  // writing. Failures are ignored.
-  virtual void remove_stale_siblings(const std::string& path) = 0;
+  // middle of one: regular files beside path named as replace_file names them, last changed at
+  // least older_than ago. With no age, only while holding the lock that every writer of path
+  // takes, since otherwise one of them may be writing. Failures are ignored.
+  virtual void remove_stale_siblings(const std::string& path, std::chrono::seconds older_than = {}) = 0;
+  // The names in the folder, but for "." and "..", in no order. Empty, with error set, when it
+  // cannot be read.
+  virtual std::vector<std::string> list_folder(const std::string& folder, std::error_code& error) {
+    (void)folder;
+    error = std::make_error_code(std::errc::not_supported);
+    return {};
+  }
+  // Makes a new file named prefix followed by six letters or digits, made exclusively (nothing
+  // of that name is followed or replaced), holding bytes that reach the disk before this
+  // returns, readable by everyone and marked as replace_file marks. Returns its path; empty on
+  // any failure, and then no file of it remains.
+  virtual std::optional<std::string> create_unique(const std::string& prefix, std::string_view bytes,
+                                                   Marks marks, std::error_code& error) {
+    (void)prefix, (void)bytes, (void)marks;
+    error = std::make_error_code(std::errc::not_supported);
+    return std::nullopt;
+  }
+  // Gives the file at from the name to in one step, in place of whatever had it (a link
+  // included, never what it leads to). Fails when nothing is at from (no_such_file_or_directory).
+  virtual std::error_code rename_file(const std::string& from, const std::string& to) {
+    (void)from, (void)to;
+    return std::make_error_code(std::errc::not_supported);
+  }
+  // Removes the name path (a link itself, not what it leads to), but never a folder.
+  virtual std::error_code remove_file(const std::string& path) {
+    (void)path;
+    return std::make_error_code(std::errc::not_supported);
+  }
+  // A clock that only goes forward, for bounds on going round again.
+  virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
   // Whether anything has this name (a link counts, even a dangling one).
   virtual bool exists(const std::string& path) = 0;
   // Makes the folder and any missing parents (new ones private to the user); nothing to do
@@ -77,15 +108,20 @@ class FileSystem {
                                              std::error_code& error) = 0;
   // Waits that many milliseconds, as between two tries for a lock.
   virtual void pause(int ms) = 0;
-  // The environment variable of that name; empty when it is unset or set to nothing.
+  // The environment variable of that name; empty when it is unset or set to nothing. HOME is
+  // the user's home folder, taken from the password database where the variable is unset or
+  // no absolute path.
   virtual std::optional<std::string> env(const char* name) = 0;
   // Runs the program at the absolute path program with these arguments (no shell, no
-  // environment), gives it input on its standard input and returns what it wrote to its
-  // standard output, at most limit bytes. Empty when it cannot be started, writes more, or ends
-  // other than with status 0. A file system that runs nothing returns empty.
+  // environment, nothing on its standard input) and returns what it wrote to its standard
+  // output, at most limit bytes. Empty when it cannot be started, writes more, ends other than
+  // with status 0, or is not done within time_limit: then it is ended. While it runs, a signal
+  // that asks this program to end (SIGTERM, SIGINT, SIGHUP) ends it at once, as if nothing
+  // caught it, and what the program was asked goes on without it. A file system that runs
+  // nothing returns empty.
   virtual std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
-                                         std::string_view input, std::size_t limit) {
-    (void)program, (void)args, (void)input, (void)limit;
+                                         std::size_t limit, std::chrono::milliseconds time_limit) {
+    (void)program, (void)args, (void)limit, (void)time_limit;
     return std::nullopt;
   }
 };

@@ -11,8 +11,9 @@ namespace trombix {
 
 namespace {
 
-// What typing or pasting may put into the box: no control characters.
-bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7f; }
+// What typing or pasting may put into the box: no control codes. What is no character at all
+// the decoder has left out already.
+bool printable(char32_t ch) { return !control_code(ch); }
 
 std::size_t characters(const std::string& s) { return utf8_decode(s).size(); }
 

@@ -112,10 +112,17 @@ void EventLoop::fire_due_timers() {
     // An earlier handler may have stopped, changed or destroyed this timer.
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
     if (t->standing() || t->due_ > now) continue;
-    // The next period starts now: a late tick is not made up. It is set before the handler
-    // runs, so a pump nested in the handler sees the timer as not due.
-    t->due_ = now_us() + Timer::period_us(t->interval_);
+    // The next point of the timer's grid after now: a late tick is not made up, the points
+    // it missed are skipped, and the phase is kept. It is set before the handler runs, so a
+    // pump nested in the handler sees the timer as not due.
+    const std::uint64_t served = t->due_;
+    const std::uint64_t period = Timer::period_us(t->interval_);
+    t->due_ = served + period * ((now_us() - served) / period + 1);
+    t->serving_ = served;
+    t->in_tick_ = true;
     if (t->on_tick) t->on_tick();
+    // The handler may have destroyed its timer.
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->in_tick_ = false;
   }
 }
 

@@ -24,7 +24,16 @@ void Timer::set_enabled(bool enabled) {
 }
 
 void Timer::restart() {
-  if (!standing()) due_ = loop_.now_us() + period_us(interval_);
+  if (standing()) return;
+  const std::uint64_t now = loop_.now_us();
+  const std::uint64_t period = period_us(interval_);
+  if (!in_tick_) {
+    due_ = now + period;
+    return;
+  }
+  // Its own handler changed it: the new grid starts at the due time being served.
+  due_ = serving_ + period;
+  if (due_ <= now) due_ += period * ((now - due_) / period + 1);
 }
 
 }  // namespace trombix

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: its files and the shared folder, the maintainer
-# scripts' ownership and modes (the helper set-id, the game itself not), lintian without
-# errors, and the desktop entry and AppStream data valid.
+# scripts' ownership and modes (the helper set-group-id, the game itself not), lintian without
+# errors, and the desktop entry and AppStream data valid. The package stays in BUILD_FOLDER for
+# the test that installs it (tests/list_helper/hostile_players.sh).
 # Usage: check_package.sh BUILD_FOLDER SOURCE_FOLDER
 set -euo pipefail
 build=$1
@@ -45,17 +46,20 @@ awk '{print $1}' "$work/contents" | grep -q '[sS]' && fail "a packaged file is s
 
 dpkg-deb -e "$deb" "$work/control"
 [ ! -e "$work/control/conffiles" ] || fail "the package has conffiles: $(cat "$work/control/conffiles")"
-grep -q 'dpkg-statoverride --update --add games games 4755 "$helper"' "$work/control/postinst" ||
-  fail "postinst does not make the helper setuid games"
+grep -q 'own "$helper" "root games 2755" "games games 4755"' "$work/control/postinst" ||
+  fail "postinst does not make the helper set-group-id games"
 grep -q 'helper=/usr/libexec/trombix/trombix-list' "$work/control/postinst" || fail "postinst names another helper"
-grep -q 'dpkg-statoverride --update --add games games 2755 "$folder"' "$work/control/postinst" ||
-  fail "postinst does not give the folder to the games account"
+grep -q 'own "$folder" "root games 2770" "games games 2755"' "$work/control/postinst" ||
+  fail "postinst does not give the folder to the games group alone"
+# What installing it does to owners and modes, an upgrade from the set-user-id helper included,
+# is tried by tests/list_helper/hostile_players.sh on the installed package.
 grep -q 'folder=/var/games/trombix' "$work/control/postinst" || fail "postinst names another folder"
-grep -q 'trombix' <<<"$(grep -h statoverride "$work/control/postinst")" && fail "postinst overrides the game itself"
+grep -q 'usr/games' <<<"$(grep -h statoverride "$work/control/postinst")" && fail "postinst overrides the game itself"
 grep -q 'usr/games' "$work/control/postinst" && fail "postinst touches the game itself"
 grep -q 'dpkg-statoverride --remove "$helper"' "$work/control/prerm" || fail "prerm keeps the helper's override"
 # purge takes the list, remove keeps it.
-awk '/^  purge\)/,/;;/' "$work/control/postrm" | grep -q 'rm -f "$folder/trombix.ini"' || fail "purge keeps the list"
+awk '/^  purge\)/,/;;/' "$work/control/postrm" | grep -q 'rm -f "$folder/trombix.ini" "$folder"/.trombix.ini.\*' ||
+  fail "purge keeps the list"
 awk '/^  remove\)/,/;;/' "$work/control/postrm" | grep -q 'trombix.ini' && fail "remove takes the list"
 for script in postinst prerm postrm; do sh -n "$work/control/$script" || fail "$script is no shell script"; done
 
@@ -75,7 +79,9 @@ done
 # module exports its entry alone.
 readelf -d "$work/root/usr/games/trombix" | grep -iE 'NEEDED.*(mixer|fluidsynth)' &&
   fail "the program links the audio libraries itself"
-[ "$(nm -D --defined-only "$work/root/usr/lib/trombix/trombix-sound.so" | awk '$2 == "T"' | awk '{print $3}')" = trombix_open_sound ] ||
+# Its name carries the build's mark.
+exports=$(nm -D --defined-only "$work/root/usr/lib/trombix/trombix-sound.so" | awk '$2 == "T"' | awk '{print $3}')
+grep -qxE 'trombix_open_sound_[0-9a-f]{16}' <<<"$exports" && [ "$(wc -l <<<"$exports")" = 1 ] ||
   fail "the sound module exports functions besides its entry"
 # The helper links no SDL and no X.
 readelf -d "$work/root/usr/libexec/trombix/trombix-list" | grep -iE 'NEEDED.*(SDL|X11|fontconfig|fluidsynth)' &&

@@ -54,6 +54,7 @@ bool FaultyFiles::in_unwritable_shared(const std::string& path) const {
 
 std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::error_code& error,
                                                   std::size_t limit, Links links) {
+  step("read_file", path);
   if (refuse_reads_ && real_.exists(path)) {
     error = refused(std::errc::permission_denied);
     return std::nullopt;
@@ -62,15 +63,53 @@ std::optional<std::string> FaultyFiles::read_file(const std::string& path, std::
 }
 
 std::error_code FaultyFiles::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
+  step("replace_file", path);
   ++writes_;
   if (refuse_writes_) return refused(std::errc::no_space_on_device);
   if (in_unwritable_shared(path)) return refused(std::errc::permission_denied);
   return real_.replace_file(path, bytes, marks);
 }
 
-void FaultyFiles::remove_stale_siblings(const std::string& path) {
+void FaultyFiles::remove_stale_siblings(const std::string& path, std::chrono::seconds older_than) {
+  step("remove_stale_siblings", path);
   if (in_unwritable_shared(path)) return;
-  real_.remove_stale_siblings(path);
+  real_.remove_stale_siblings(path, older_than);
+}
+
+void FaultyFiles::step(std::string_view call, const std::string& path) {
+  if (before_step) before_step(call, path);
+}
+
+std::vector<std::string> FaultyFiles::list_folder(const std::string& folder, std::error_code& error) {
+  step("list_folder", folder);
+  return real_.list_folder(folder, error);
+}
+
+std::optional<std::string> FaultyFiles::create_unique(const std::string& prefix, std::string_view bytes,
+                                                      Marks marks, std::error_code& error) {
+  step("create_unique", prefix);
+  ++writes_;
+  if (refuse_writes_) {
+    error = refused(std::errc::no_space_on_device);
+    return std::nullopt;
+  }
+  if (in_unwritable_shared(prefix)) {
+    error = refused(std::errc::permission_denied);
+    return std::nullopt;
+  }
+  return real_.create_unique(prefix, bytes, marks, error);
+}
+
+std::error_code FaultyFiles::rename_file(const std::string& from, const std::string& to) {
+  step("rename_file", from);
+  if (in_unwritable_shared(to)) return refused(std::errc::permission_denied);
+  return real_.rename_file(from, to);
+}
+
+std::error_code FaultyFiles::remove_file(const std::string& path) {
+  step("remove_file", path);
+  if (in_unwritable_shared(path)) return refused(std::errc::permission_denied);
+  return real_.remove_file(path);
 }
 
 std::error_code FaultyFiles::make_folders(const std::string& path) {
@@ -108,11 +147,11 @@ void FaultyFiles::pause(int ms) {
 }
 
 std::optional<std::string> FaultyFiles::run(const std::string& program, const std::vector<std::string>& args,
-                                            std::string_view input, std::size_t limit) {
+                                            std::size_t limit, std::chrono::milliseconds time_limit) {
   std::string what = program;
   for (const std::string& arg : args) what += " " + arg;
   const RealTimeBound bound(what + " to answer", kLongestRun);
-  return real_.run(program, args, input, limit);
+  return real_.run(program, args, limit, time_limit);
 }
 
 std::optional<std::string> FaultyFiles::env(const char* name) {

@@ -47,7 +47,16 @@ class FaultyFiles : public FileSystem {
   std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
                                        Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) override;
-  void remove_stale_siblings(const std::string& path) override;
+  void remove_stale_siblings(const std::string& path, std::chrono::seconds older_than = {}) override;
+  std::vector<std::string> list_folder(const std::string& folder, std::error_code& error) override;
+  std::optional<std::string> create_unique(const std::string& prefix, std::string_view bytes, Marks marks,
+                                           std::error_code& error) override;
+  std::error_code rename_file(const std::string& from, const std::string& to) override;
+  std::error_code remove_file(const std::string& path) override;
+  // Runs before each call above and before read_file and replace_file, with the call's name and
+  // the path it is about: a test stops the program there (does another player's write in the
+  // meantime), or ends it (throws), at any one of its steps on the file system.
+  std::function<void(std::string_view call, const std::string& path)> before_step;
   // The writes asked of replace_file so far, refused ones included.
   int writes() const { return writes_; }
   bool exists(const std::string& path) override { return real_.exists(path); }
@@ -72,11 +81,12 @@ class FaultyFiles : public FileSystem {
   // Runs the program for real, under a bound in real time: a program that never ends would
   // keep the test waiting for its answer.
   std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
-                                 std::string_view input, std::size_t limit) override;
+                                 std::size_t limit, std::chrono::milliseconds time_limit) override;
   static constexpr std::chrono::milliseconds kLongestRun{10000};
 
  private:
   bool in_unwritable_shared(const std::string& path) const;
+  void step(std::string_view call, const std::string& path);
 
   PosixFileSystem real_;
   std::string root_;

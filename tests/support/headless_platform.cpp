@@ -157,6 +157,8 @@ void HeadlessPlatform::wait_event(int timeout_ms) {
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
   std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;
   if (!queue_.empty()) until = std::min(until, queue_.front().at_us);
+  // A busy system wakes the waiter late.
+  if (timeout_ms >= 0 && wake_late_us) until += wake_late_us(timeout_ms);
   set_now(std::max(until, now_us_));
 }
 

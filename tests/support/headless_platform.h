@@ -207,6 +207,8 @@ class HeadlessPlatform : public Platform {
   // Called as a pump finds no more events to deliver; what it queues for now is delivered in
   // the same pump, before its timers.
   std::function<void()> on_drained;
+  // How late a timed wait wakes, in microseconds, given its timeout: none unless set.
+  std::function<std::uint64_t(int timeout_ms)> wake_late_us;
   // The waits for an event since the test last cleared them: those that only an event ends,
   // and those with a timeout, with the shortest timeout among them.
   struct Waits {

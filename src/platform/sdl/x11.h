@@ -17,8 +17,9 @@ void set_window_name(SDL_Window* window, const std::string& utf8_title);
 
 namespace trombix::x11 {
 
-// Whether the running window manager moves windows with the pointer on request
-// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED).
+// Whether a live window manager moves windows with the pointer on request
+// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED): asked at each move, since one that was
+// killed leaves its announcement on the root window behind.
 bool wm_moves_windows(SDL_Window* window);
 
 // Moves the window's client origin to (x, y) on the screen without waiting for the window
@@ -103,5 +104,13 @@ bool events_waiting(void* connection);
 
 // The connection's socket, for poll().
 int connection_fd(void* connection);
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// Whether the display name (DISPLAY) asks for a screen of the server other than the first:
+// ":0.1" does, ":0", ":0.0" and "host:1" do not.
+bool asks_for_other_screen(const char* display);
 
 }  // namespace trombix::x11

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -136,24 +138,56 @@ ReplaceCalls ReplaceCalls::real() {
   };
 }
 
-std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
-  const auto [folder, name] = split_path(path);
-  // The new file starts beside the old one, so the rename stays on one file system. It is made
-  // new (exclusively, as mkostemp does), so no link planted under its name is ever followed;
-  // the rename replaces a link in the file's place, not what it leads to.
-  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
-  const int fd = calls_.mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return last_error();
-  std::error_code error;
-  // The final mode before the rename: the name never stands on a file without its mark.
-  const mode_t mode = marks == Marks::read_only ? 0444 : 0644;
-  if (!write_all(fd, bytes, calls_.write) || calls_.fchmod(fd, mode) != 0 || calls_.fsync(fd) != 0) {
+namespace {
+
+// The final mode before the file takes its name: the name never stands on a file without its
+// mark, and everyone sharing the folder may read it, whatever the umask.
+mode_t marked_mode(Marks marks) { return marks == Marks::read_only ? 0444 : 0644; }
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::create_unique(const std::string& prefix, std::string_view bytes,
+                                                          Marks marks, std::error_code& error) {
+  error.clear();
+  // Made new (exclusively, as mkostemp does), so no link planted under its name is followed.
+  std::string path = prefix + "XXXXXX";
+  const int fd = calls_.mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = last_error();
+    return std::nullopt;
+  }
+  if (!write_all(fd, bytes, calls_.write) || calls_.fchmod(fd, marked_mode(marks)) != 0 ||
+      calls_.fsync(fd) != 0) {
     error = last_error();
   }
   if (calls_.close(fd) != 0 && !error) error = last_error();
-  if (!error && calls_.rename(temp.c_str(), path.c_str()) != 0) error = last_error();
   if (error) {
-    calls_.unlink(temp.c_str());
+    calls_.unlink(path.c_str());
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::error_code PosixFileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (calls_.rename(from.c_str(), to.c_str()) != 0) return last_error();
+  return {};
+}
+
+std::error_code PosixFileSystem::remove_file(const std::string& path) {
+  if (calls_.unlink(path.c_str()) != 0) return last_error();
+  return {};
+}
+
+std::error_code PosixFileSystem::replace_file(const std::string& path, std::string_view bytes, Marks marks) {
+  const auto [folder, name] = split_path(path);
+  // The new file starts beside the old one, so the rename stays on one file system; the rename
+  // replaces a link in the file's place, not what it leads to.
+  std::error_code error;
+  const auto temp = create_unique((folder == "/" ? "" : folder) + "/." + name + ".", bytes, marks, error);
+  if (!temp) return error;
+  if (calls_.rename(temp->c_str(), path.c_str()) != 0) {
+    error = last_error();
+    calls_.unlink(temp->c_str());
     return error;
   }
   // Make the new name itself durable; the content is safe already, so a failure here is no
@@ -166,19 +200,46 @@ std::error_code PosixFileSystem::replace_file(const std::string& path, std::stri
   return {};
 }
 
-void PosixFileSystem::remove_stale_siblings(const std::string& path) {
+std::vector<std::string> PosixFileSystem::list_folder(const std::string& folder, std::error_code& error) {
+  error.clear();
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    error = last_error();
+    return names;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        error = last_error();
+        names.clear();
+      }
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+void PosixFileSystem::remove_stale_siblings(const std::string& path, std::chrono::seconds older_than) {
   const auto [folder, name] = split_path(path);
   const std::string prefix = "." + name + ".";
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   const int dir_fd = dirfd(dir);
+  const auto now = std::chrono::system_clock::now();
   while (const dirent* entry = readdir(dir)) {
     const std::string_view found = entry->d_name;
     if (!found.starts_with(prefix) || !temp_suffix(found.substr(prefix.size()))) continue;
     struct stat st {};
-    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      (void)unlinkat(dir_fd, entry->d_name, 0);
-    }
+    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (older_than.count() > 0 && now - changed < older_than) continue;
+    (void)unlinkat(dir_fd, entry->d_name, 0);
   }
   closedir(dir);
 }
@@ -260,6 +321,7 @@ std::unique_ptr<FileLock> PosixFileSystem::try_lock(const std::string& path, Lin
 void PosixFileSystem::pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::optional<std::string> PosixFileSystem::env(const char* name) {
+  if (std::string_view(name) == "HOME") return user_home();
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
@@ -269,14 +331,62 @@ std::optional<std::string> PosixFileSystem::env(const char* name) {
 
 namespace trombix {
 
+namespace {
+
+// While the program waits for another it runs, a request to end (a termination signal) must end
+// it at once: whatever handler caught it would only be heard after the wait. Only caught signals
+// are let through so; one ignored (as under nohup) stays ignored.
+class EndAtOnce {
+ public:
+  EndAtOnce() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      struct sigaction plain {};
+      plain.sa_handler = SIG_DFL;
+      sigemptyset(&plain.sa_mask);
+      if (sigaction(kSignals[i], &plain, &saved_[i]) == 0) {
+        changed_[i] = true;
+        if (saved_[i].sa_handler == SIG_IGN) (void)sigaction(kSignals[i], &saved_[i], nullptr);
+      }
+    }
+  }
+  ~EndAtOnce() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      if (changed_[i]) (void)sigaction(kSignals[i], &saved_[i], nullptr);
+    }
+  }
+  EndAtOnce(const EndAtOnce&) = delete;
+  EndAtOnce& operator=(const EndAtOnce&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction saved_[std::size(kSignals)]{};
+  bool changed_[std::size(kSignals)] = {};
+};
+
+// Milliseconds left until the deadline, at least 0.
+int left_ms(std::chrono::steady_clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::int64_t>(0, left.count()));
+}
+
+}  // namespace
+
 std::optional<std::string> PosixFileSystem::run(const std::string& program,
-                                                const std::vector<std::string>& args, std::string_view input,
-                                                std::size_t limit) {
+                                                const std::vector<std::string>& args, std::size_t limit,
+                                                std::chrono::milliseconds time_limit) {
   if (program.empty() || program.front() != '/') return std::nullopt;
-  // One socket for both directions: unlike a pipe, a send to a program that ended early
-  // fails with EPIPE instead of ending this one by SIGPIPE.
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  const EndAtOnce end_at_once;
+  // A socket, not a pipe: nothing this program does with it can end it by SIGPIPE.
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
+  const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nothing < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return std::nullopt;
+  }
   // Everything the child needs is made before the fork: after it only exec may follow.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -284,33 +394,31 @@ std::optional<std::string> PosixFileSystem::run(const std::string& program,
   argv.push_back(nullptr);
   char* const envp[] = {nullptr};
   const pid_t pid = fork();
-  if (pid < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return std::nullopt;
-  }
   if (pid == 0) {
-    if (dup2(ends[1], 0) < 0 || dup2(ends[1], 1) < 0) _exit(127);
+    if (dup2(nothing, 0) < 0 || dup2(ends[1], 1) < 0) _exit(127);
     execve(program.c_str(), argv.data(), envp);
     _exit(127);
   }
+  close(nothing);
   close(ends[1]);
   const int fd = ends[0];
-  bool sent = true;
-  for (std::size_t done = 0; done < input.size();) {
-    const ssize_t n = send(fd, input.data() + done, input.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      sent = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  if (pid < 0) {
+    close(fd);
+    return std::nullopt;
   }
-  (void)shutdown(fd, SHUT_WR);
   std::string output;
-  bool whole = sent;
+  bool whole = true;
+  bool late = false;
   char buffer[16384];
   for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int n_ready = poll(&ready, 1, left_ms(deadline));
+    if (n_ready < 0 && errno == EINTR) continue;
+    if (n_ready <= 0) {
+      late = n_ready == 0;
+      whole = false;
+      break;
+    }
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -325,10 +433,22 @@ std::optional<std::string> PosixFileSystem::run(const std::string& program,
   }
   close(fd);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::nullopt;
+  const auto end_it = [&] {
+    (void)kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return std::nullopt;
+  };
+  if (late || !whole) return end_it();
+  // It said all it had to say; it still has to end within the time given.
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return std::nullopt;
+    if (left_ms(deadline) == 0) return end_it();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return output;
 }
 

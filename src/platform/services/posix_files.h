@@ -8,7 +8,8 @@
 
 namespace trombix {
 
-// The system calls by which replace_file makes the new file and puts it in the old one's place,
+// The system calls by which replace_file makes the new file and puts it in the old one's place
+// (and create_unique, rename_file and remove_file do their parts of that),
 // each behaving as the C library's function of that name. The real file system uses the real
 // ones; a test puts its own in their place, to have the disk fill up after any number of bytes
 // or to end the program at any one of them.
@@ -35,7 +36,12 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::string> read_file(const std::string& path, std::error_code& error, std::size_t limit,
                                        Links links) override;
   std::error_code replace_file(const std::string& path, std::string_view bytes, Marks marks) override;
-  void remove_stale_siblings(const std::string& path) override;
+  void remove_stale_siblings(const std::string& path, std::chrono::seconds older_than = {}) override;
+  std::vector<std::string> list_folder(const std::string& folder, std::error_code& error) override;
+  std::optional<std::string> create_unique(const std::string& prefix, std::string_view bytes, Marks marks,
+                                           std::error_code& error) override;
+  std::error_code rename_file(const std::string& from, const std::string& to) override;
+  std::error_code remove_file(const std::string& path) override;
   bool exists(const std::string& path) override;
   std::error_code make_folders(const std::string& path) override;
   bool writable_folder(const std::string& path) override;
@@ -45,7 +51,7 @@ class PosixFileSystem : public FileSystem {
   void pause(int ms) override;
   std::optional<std::string> env(const char* name) override;
   std::optional<std::string> run(const std::string& program, const std::vector<std::string>& args,
-                                 std::string_view input, std::size_t limit) override;
+                                 std::size_t limit, std::chrono::milliseconds time_limit) override;
 
   // The mode of the lock files this makes. Readable by all by default, since the players of a
   // folder they share lock each other's files; where one account does all the locking, its own
