@@ -105,6 +105,22 @@ TEST_F(ClockTest, TheLastSecondBeforeTheHourChangesNothing) {
   EXPECT_TRUE(f.hebel.visible());
 }
 
+// The hour is a number of milliseconds, not of the clock's ticks: a tick that comes late, one
+// millisecond short of the hour, still finds the game on.
+TEST_F(ClockTest, TheHoursLastMillisecondIsStillPlayed) {
+  d.pull();
+  d.finish_spin();
+  sync_with_clock();
+  played_for(3599999 - 1000);
+  d.run(1000);
+  EXPECT_EQ(shown(), "00:59:59");
+  EXPECT_FALSE(m.gameover);
+  EXPECT_TRUE(f.hebel.visible());
+  EXPECT_FALSE(f.Image5.visible());
+  EXPECT_FALSE(f.nochmal.visible());
+  EXPECT_EQ(d.count("ende"), 0);
+}
+
 TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
   d.pull();
   d.finish_spin();

@@ -42,11 +42,12 @@ struct Called {
   std::string err;
 };
 
-Called call_helper(const std::vector<std::string>& args) {
+// argv0: the name it is started under, which a caller chooses as freely as the arguments.
+Called call_helper(const std::vector<std::string>& args, const std::string& argv0 = kHelper) {
   const std::string base =
       std::filesystem::temp_directory_path() / ("trombix-call-" + std::to_string(getpid()));
   const std::string out = base + ".out", err = base + ".err";
-  std::vector<char*> argv{const_cast<char*>(kHelper.c_str())};
+  std::vector<char*> argv{const_cast<char*>(argv0.c_str())};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   Called called;
@@ -297,6 +298,22 @@ TEST_F(ListHelperTest, TheHelperRefusesWhatIsNoRequestOfTheGamesAndSaysWhy) {
   const Called first = call_helper({"add", "1", "00:00:01 A"});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(file.lesen().liste[0], "00:00:01 A");
+}
+
+TEST_F(ListHelperTest, TheNameItIsStartedUnderIsNoPartOfTheRequest) {
+  ASSERT_EQ(call_helper({"add", "1", "00:20:00 Lena"}).status, 0);
+  // Started as "read", "clear" or "add" with nothing after, it has no request at all.
+  for (const std::string name : {"read", "clear", "add"}) {
+    SCOPED_TRACE(name);
+    const Called called = call_helper({}, name);
+    EXPECT_NE(called.status, 0);
+    EXPECT_TRUE(called.out.empty()) << called.out;
+    EXPECT_NE(called.err.find("no request"), std::string::npos) << called.err;
+  }
+  // And under any name, its arguments alone are the request.
+  const Called read = call_helper({"read"}, "add");
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("00:20:00 Lena"), std::string::npos) << read.out;
 }
 
 TEST_F(ListHelperTest, ControlCodesOfAnOlderFileAreNeverWrittenRaw) {
