@@ -215,6 +215,31 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   EXPECT_FALSE(f.nunten.enabled());
 }
 
+// A spin greys the palette and its arrows; at its end each arrow is live again only where the
+// palette can still move its way: on both sides of each end.
+TEST_F(SideBetsTest, AfterASpinEachArrowIsLiveWhereThePaletteCanMove) {
+  struct Case {
+    int offset;
+    bool up, down;
+  };
+  const Case cases[] = {{0, true, false}, {1, true, true}, {4, true, true}, {5, false, true}};
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset);
+    while (at < c.offset) {
+      click(f.noben);
+      ++at;
+    }
+    ASSERT_EQ(m.paletteoffset, c.offset);
+    d.pull();
+    EXPECT_FALSE(f.noben.enabled());
+    EXPECT_FALSE(f.nunten.enabled());
+    d.finish_spin();
+    EXPECT_EQ(f.noben.enabled(), c.up);
+    EXPECT_EQ(f.nunten.enabled(), c.down);
+  }
+}
+
 TEST_F(SideBetsTest, ABetStaysForTheFollowingSpinsAndTheRestartClearsIt) {
   d.rig(3, 5, 8);
   drag_to(2, Point{50, 462});  // fruit 3 onto field 1
