@@ -85,5 +85,25 @@ TEST_F(ChainNamesTest, TheLongestNumberAWriterCanWriteIsAGeneration) {
   EXPECT_EQ(first_row(), "00:03:00 Three");
 }
 
+// Once the first generation was taken the chain has begun, and a look that finds no
+// generation has only missed one being renamed: the reader looks again rather than take the
+// copy for people to read, which may be older. Before, the copy is all there is.
+TEST_F(ChainNamesTest, ALookThatMissesTheNewestOfAStartedChainLooksAgain) {
+  std::ofstream(folder + "trombix.ini") << list_with("00:01:00 Copy");
+  plant("old-0-abcdef", list_with("00:00:30 Taken"));
+  int looks = 0;
+  files.before_step = [&](std::string_view call, const std::string&) {
+    if (call == "list_folder" && ++looks == 2) plant("list-1", list_with("00:02:00 One"));
+  };
+  EXPECT_EQ(SettingsFile::in_folder(files, folder).lesen().liste[0], "00:02:00 One");
+  EXPECT_GE(looks, 2);
+  // A taken generation of a later number alone is no start of the chain.
+  std::filesystem::remove(folder + ".trombix.ini.old-0-abcdef");
+  std::filesystem::remove(folder + ".trombix.ini.list-1");
+  plant("old-5-abcdef", list_with("00:05:00 Five"));
+  files.before_step = nullptr;
+  EXPECT_EQ(first_row(), "00:01:00 Copy");
+}
+
 }  // namespace
 }  // namespace trombix
