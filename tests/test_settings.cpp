@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "faulty_files.h"
+#include "highscore/ini.h"
 #include "highscore/settings.h"
 #include "on_disk.h"
 
@@ -301,6 +302,32 @@ TEST_F(SettingsTest, SoundValue) {
   for (const auto& c : cases) {
     put(path, c.file);
     EXPECT_EQ(reread().soundon, c.soundon) << c.file;
+  }
+}
+
+// A value is unquoted only when a quote opens it and another, not the same one, closes it: at
+// every length from the bare quote on, in multibyte text too.
+TEST(IniValue, OnlyAValueEnclosedInQuotesIsUnquoted) {
+  struct Case {
+    const char* raw;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"\"", "\""},
+      {"\"\"", ""},
+      {"\"a", "\"a"},
+      {"a\"", "a\""},
+      {"\"a\"", "a"},
+      {"\"\xc3\xa4\"", "\xc3\xa4"},
+      {"\"\xc3\xa4", "\"\xc3\xa4"},
+      {"  \"\"  ", ""},
+      {"\"a\"b", "\"a\"b"},
+      {"\"\\\"\"", "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(ini_unquote(c.raw), c.value);
   }
 }
 
