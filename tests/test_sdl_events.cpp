@@ -5,11 +5,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/x11.h"
+#include "real_time_bound.h"
 
 namespace trombix {
 namespace {
@@ -258,6 +263,72 @@ TEST_F(SdlEventsTest, EveryQueuedEventArrivesInItsOrderAndThenNone) {
   ASSERT_TRUE(platform_->poll_event(out));
   EXPECT_EQ(out.type, EventType::KeyDown);
   EXPECT_FALSE(platform_->poll_event(out));
+}
+
+// The window manager's move starts from SDL's hit test on a left press: the point the move
+// test is asked about is the press in program pixels, a press it claims becomes the start of a
+// move where a window manager takes moves and an ordinary press where none does, and one it
+// does not claim is an ordinary press. Pressed through the X server (xdotool), as a player would.
+TEST_F(SdlEventsTest, TheMoveTestIsAskedInProgramPixelsAndDecidesWhoTakesThePress) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  WindowOptions options;
+  options.title = "hit test";
+  options.size = Size{100, 80};
+  options.position = Point{60, 50};
+  auto window = platform_->create_window(options);
+  std::vector<Point> asked;
+  // The top 20 rows move the window.
+  window->set_move_test([&](Point client) {
+    asked.push_back(client);
+    return client.y < 20;
+  });
+  window->show();
+  SDL_Window* sdl = SDL_GetWindowFromID(window->id());
+  ASSERT_NE(sdl, nullptr);
+  // What comes of a press at a client point given in screen pixels from the window's corner.
+  const auto press = [&](Point screen_offset) -> std::optional<Event> {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    drain();
+    const std::string click = "xdotool mousemove " + std::to_string(x + screen_offset.x) + " " +
+                              std::to_string(y + screen_offset.y) + " sleep 0.1 click 1";
+    const test::RealTimeBound bound("a press through the X server", std::chrono::milliseconds(5000));
+    if (std::system(click.c_str()) != 0) return std::nullopt;
+    for (int i = 0; i < 200; ++i) {
+      Event e;
+      while (platform_->poll_event(e)) {
+        if (e.type == EventType::PointerDown || e.type == EventType::MoveStarted) return e;
+      }
+      SDL_Delay(10);
+    }
+    return std::nullopt;
+  };
+  // Mapped and placed first: a press before lands on nothing.
+  {
+    const test::RealTimeBound bound("the window on the screen", std::chrono::milliseconds(5000));
+    for (int i = 0; i < 200 && !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN); ++i) SDL_Delay(10);
+    SDL_Delay(300);
+  }
+  const bool wm_moves = x11::wm_moves_windows(sdl);
+
+  const auto ordinary = press(Point{41, 101});
+  ASSERT_TRUE(ordinary);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), (Point{20, 50}));
+  EXPECT_EQ(ordinary->type, EventType::PointerDown);
+  EXPECT_EQ(ordinary->pos, (Point{20, 50}));
+  EXPECT_EQ(ordinary->button, MouseButton::Left);
+
+  // Last, as the window manager may keep the move it takes going.
+  asked.clear();
+  const auto claimed = press(Point{21, 9});
+  ASSERT_TRUE(claimed);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), (Point{10, 4}));
+  EXPECT_EQ(claimed->type, wm_moves ? EventType::MoveStarted : EventType::PointerDown);
+  if (!wm_moves) {
+    EXPECT_EQ(claimed->pos, (Point{10, 4}));
+  }
 }
 
 }  // namespace
