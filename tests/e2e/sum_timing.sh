@@ -21,22 +21,32 @@ standings() {
   awk '$2 == "sum" && $3 == "on" { on = $1; next }
        $2 == "display" && on != "" { printf "%d\n", ($1 - on) / 1000; on = "" }' "$work/samples"
 }
+# The machine is ready for the next pull: the palette, grey while a spin runs and is
+# evaluated, shows its colours again (a pixel of the apple in its first cell is red).
+ready() {
+  local r g b
+  read -r r g b < <("$sampler" "$id" $((708 + 80)) $((118 + 60)) 2>/dev/null || echo "0 0 0")
+  [ $((r - g)) -gt 60 ]
+}
 pull_and_stop() {
+  xdotool mousemove 0 0
+  wait_for 20 "the machine ready for the next pull" ready
   xdotool mousemove $((X + 622 + 44)) $((Y + 87 + 28)); sleep 0.2
   xdotool mousemove $((X + 622 + 45)) $((Y + 87 + 28)); sleep 0.3
   xdotool click 1; sleep 0.5
+  # A player's stops come at no fixed time: with timers that keep their phase, stops at fixed
+  # delays would land the reels on the same cells spin after spin.
   for k in 0 1 2; do
-    xdotool mousemove $((X + 130 + 197 * k)) $((Y + 413)); sleep 0.05
+    xdotool mousemove $((X + 130 + 197 * k)) $((Y + 413)); sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
     xdotool click 1; sleep 0.05
   done
   xdotool mousemove 0 0
-  # The spin's end: its sum, stars and roll take up to a few seconds.
-  sleep 4.5
 }
 for pull in $(seq 1 30); do
   pull_and_stop
   [ "$(standings | wc -l)" -ge 2 ] && break
 done
+wait_for 20 "the last spin's end" ready
 touch "$stopfile"
 wait_exit "$sampler_pid" 10 || die "the sampler did not end"
 gap=$(awk '$1 == "gap" { print $2 }' "$work/samples")
