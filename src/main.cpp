@@ -30,8 +30,8 @@ constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
 // How long a later copy waits for the running one to come to the front.
 constexpr int kAnswerWithinMs = 2000;
 
-// The game's own box for a failure at start, alone on the screen until OK. Throws where it
-// cannot be drawn (no display, no font, no usable screen).
+// The game's own box for a failure at start, alone on the screen until OK. False without its
+// font; throws where no window can be made (no display, no usable screen).
 bool own_box(const std::string& message) {
   if (!trombix::ErrorBox::can_show_text()) return false;
   trombix::SdlPlatform platform;
