@@ -141,7 +141,8 @@ own_display() {
   esac
   if [ -n "$own_wm" ]; then
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 10 "$wm announcing itself on the screen" wm_ready
+    # Slow to come up while many X servers start at once (the parallel tests): 30 s.
+    wait_for 30 "$wm announcing itself on the screen" wm_ready
   fi
 }
 
