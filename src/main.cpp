@@ -25,7 +25,14 @@
 
 namespace {
 constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
+
+// A start that cannot go on (no X display, a screen the game cannot draw on): said on stderr,
+// and the exit status tells the launcher.
+int start_failed(const char* why) {
+  std::fprintf(stderr, "trombix: %s\n", why);
+  return 1;
 }
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace trombix;
@@ -48,6 +55,9 @@ int main(int argc, char** argv) {
   if (!instance)
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
   if (instance && !instance->first()) return 0;
+  // The launch is this copy's to end, and none of the programs it starts belongs to it.
+  const std::string startup_id = startup ? startup : "";
+  unsetenv("DESKTOP_STARTUP_ID");
   try {
     // Opening the display forks nothing then, no thread sees SDL half way through finding out
     // the processor, and other threads decode the pictures and read the font configuration
@@ -56,7 +66,7 @@ int main(int argc, char** argv) {
     SdlPlatform::settle_processor_features();
     PicturePrefetch pictures(3);
     std::jthread fonts(read_font_configuration);
-    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
+    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize}, startup_id);
     EventLoop loop(platform);
     fonts.join();
     TForm1 form1(loop);
@@ -93,7 +103,6 @@ int main(int argc, char** argv) {
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "trombix: %s\n", e.what());
-    return 1;
+    return start_failed(e.what());
   }
 }

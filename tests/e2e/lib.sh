@@ -107,12 +107,15 @@ later_copy_ends_alone() {
 }
 
 # Runs the rest of the script on an X server of its own with the window manager $1: openbox,
-# xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given). Sets DISPLAY; the server
-# and the window manager stop at exit.
+# xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given; 24 bits deep unless it says
+# WxHxDEPTH), and the server's further options $3 ... Sets DISPLAY; the server and the window
+# manager stop at exit.
 own_display() {
   local wm=$1 screen=${2:-1280x1024} file
+  shift $(($# < 2 ? $# : 2))
+  case "$screen" in *x*x*) ;; *) screen=${screen}x24 ;; esac
   file=$work/displayfd
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
   own_xvfb=$!
   wait_for 10 "Xvfb telling its display" test -s "$file"
   export DISPLAY=":$(tr -d '[:space:]' <"$file")"
