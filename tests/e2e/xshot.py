@@ -4,7 +4,10 @@ as a binary PPM whose channels keep the top bits of the screen's (8, 8, 8 unless
 for fewer). ImageMagick's import reads only the depths it knows, and reads a 30-bit screen as
 black; this reads the pixel words themselves, through the visual's masks.
 
-Usage: xshot.py X Y WIDTH HEIGHT OUT.ppm [--bits R,G,B]
+Usage: xshot.py X Y WIDTH HEIGHT OUT.ppm [--bits R,G,B] [--window ID]
+
+With --window the rectangle is the window's own (for a rootless X server such as XWayland,
+whose root window holds no picture of what is shown).
 """
 import ctypes
 import sys
@@ -40,6 +43,11 @@ def main():
         at = args.index("--bits")
         want = tuple(int(b) for b in args[at + 1].split(","))
         del args[at:at + 2]
+    window = None
+    if "--window" in args:
+        at = args.index("--window")
+        window = int(args[at + 1], 0)
+        del args[at:at + 2]
     x, y, w, h = (int(a) for a in args[:4])
     out = args[4]
     x11 = ctypes.CDLL("libX11.so.6")
@@ -53,7 +61,8 @@ def main():
     if not display:
         sys.exit("xshot: no display")
     ZPixmap = 2
-    image_p = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, w, h, 0xFFFFFFFF, ZPixmap)
+    drawable = window if window is not None else x11.XDefaultRootWindow(display)
+    image_p = x11.XGetImage(display, drawable, x, y, w, h, 0xFFFFFFFF, ZPixmap)
     if not image_p:
         sys.exit("xshot: no image of the screen")
     image = image_p.contents
