@@ -80,9 +80,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program finds at run time rather than links: its font and the soundfont of its music.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont")
+# What the program finds at run time rather than links: its font and the soundfont of its music,
+# any General MIDI one (the program reads the system's default-GM.sf2 first; the drum kits
+# alone are kept of it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont | sf2-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TROMBIX_PACKAGING}/postinst ${TROMBIX_PACKAGING}/prerm ${TROMBIX_PACKAGING}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The time stamps of the last commit (cmake/Reproducible.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${TROMBIX_CPACK_PROJECT_CONFIG})
 include(CPack)

@@ -59,10 +59,28 @@ awk '/^  purge\)/,/;;/' "$work/control/postrm" | grep -q 'rm -f "$folder/trombix
 awk '/^  remove\)/,/;;/' "$work/control/postrm" | grep -q 'trombix.ini' && fail "remove takes the list"
 for script in postinst prerm postrm; do sh -n "$work/control/$script" || fail "$script is no shell script"; done
 
+# Built again, a second later: the same bytes, every file and archive member of the last
+# commit's time (SOURCE_DATE_EPOCH), not the build's. (tools/compare-package-builds builds it
+# from two clones at different places.)
+if epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
+  cp "$deb" "$work/first.deb"
+  sleep 1
+  rm -f "$deb"
+  cmake --build "$build" --target package >/dev/null || fail "the package does not build again"
+  cmp -s "$deb" "$work/first.deb" || fail "built again, the package differs"
+  stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+  TZ=UTC dpkg-deb -c "$deb" | awk '{print $4, $5}' | grep -v -x -F "$stamp" >"$work/stamps" &&
+    fail "files not of the last commit's time ($stamp): $(sort -u "$work/stamps" | head -n 3)"
+  [ "$(TZ=UTC ar tv "$deb" | awk '{print $7}' | sort -u)" = "$(date -u -d "@$epoch" +%Y)" ] ||
+    fail "archive members not of the last commit's year: $(ar tv "$deb")"
+fi
+
 dpkg-deb -f "$deb" Depends >"$work/depends"
-for dep in fonts-liberation2 timgm6mb-soundfont libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
+for dep in fonts-liberation2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
   grep -q "$dep" "$work/depends" || fail "Depends lacks $dep: $(cat "$work/depends")"
 done
+# Any General MIDI soundfont serves.
+grep -q 'timgm6mb-soundfont | sf2-soundfont-gm' "$work/depends" || fail "Depends takes no other soundfont: $(cat "$work/depends")"
 
 # The binaries are hardened: bound at start, read-only relocations, position independent.
 dpkg-deb -x "$deb" "$work/root"
