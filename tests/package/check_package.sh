@@ -23,6 +23,14 @@ appstreamcli validate --no-net "$build/packaging/"*.metainfo.xml || fail "metain
 version=$("$build/trombix" --version | awk '{print $2}')
 grep -q "\"trombix $version\"" "$build/packaging/trombix.6" || fail "the manual page is not of version $version"
 grep -q "<release version=\"$version\"" "$build/packaging/"*.metainfo.xml || fail "the metainfo is not of version $version"
+# Every release of the changelog, with the date of its entry, and no other.
+releases=$(awk '/^trombix \(/ {v = substr($2, 2, length($2) - 2)} /^ -- / {sub(/.*>  /, ""); print v, $0}' \
+  "$source/packaging/changelog" | while read -r v when; do
+  echo "<release version=\"$v\" date=\"$(date -u -d "$when" +%F)\"/>"
+done)
+[ "$(grep -o '<release [^>]*>' "$build/packaging/"*.metainfo.xml)" = "$releases" ] ||
+  fail "the metainfo's releases are not the changelog's: $(grep -o '<release [^>]*>' "$build/packaging/"*.metainfo.xml)"
+grep -q '^StartupNotify=true$' "$source/packaging/trombix.desktop" || fail "the desktop entry does not announce startup notification"
 debs=("$build"/trombix_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
 deb=${debs[0]}
