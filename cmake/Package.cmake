@@ -55,25 +55,13 @@ configure_file(${TROMBIX_PACKAGING}/de.zem_software.trombix.metainfo.xml
 configure_file(${TROMBIX_PACKAGING}/trombix.6 ${TROMBIX_GENERATED}/trombix.6 @ONLY)
 install(FILES ${TROMBIX_GENERATED}/de.zem_software.trombix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon in the sizes desktops ask for, scaled from the drawn one when ImageMagick is there.
-find_program(TROMBIX_MAGICK NAMES convert magick)
-set(icon_files)
-foreach(size IN ITEMS 48 64 128 256)
-  set(icon ${TROMBIX_GENERATED}/icons/${size}x${size}/trombix.png)
-  if(size EQUAL 128)
-    set(icon ${CMAKE_SOURCE_DIR}/assets/trombix.png)
-  elseif(TROMBIX_MAGICK)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TROMBIX_GENERATED}/icons/${size}x${size}
-      COMMAND ${TROMBIX_MAGICK} ${CMAKE_SOURCE_DIR}/assets/trombix.png -filter Lanczos -resize ${size}x${size}
-              -strip PNG32:${icon}
-      DEPENDS ${CMAKE_SOURCE_DIR}/assets/trombix.png VERBATIM)
-  else()
-    continue()
-  endif()
-  list(APPEND icon_files ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+# The icon in every size desktops ask for, each drawn for its size, and the scalable one
+# (tools/art/make-art draws them).
+foreach(size IN ITEMS 16 22 24 32 48 64 128 256 512)
+  install(FILES ${TROMBIX_PACKAGING}/icons/trombix-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME trombix.png)
 endforeach()
+install(FILES ${TROMBIX_PACKAGING}/icons/trombix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The manual page and the changelog, compressed as Debian wants them (without a time stamp,
 # so the package is the same on every build).
@@ -86,7 +74,7 @@ add_custom_command(OUTPUT ${man_page}
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/changelog > ${changelog}
   DEPENDS ${TROMBIX_PACKAGING}/changelog)
-add_custom_target(trombix_package_files ALL DEPENDS ${icon_files} ${man_page} ${changelog})
+add_custom_target(trombix_package_files ALL DEPENDS ${man_page} ${changelog})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${changelog} ${TROMBIX_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The shared folder itself; its owner and mode come from postinst. Only a system installation

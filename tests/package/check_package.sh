@@ -45,7 +45,8 @@ for f in usr/games/trombix usr/lib/trombix/trombix-sound.so usr/libexec/trombix/
   usr/share/doc/trombix/copyright usr/share/doc/trombix/changelog.gz var/games/trombix/; do
   has "$f"
 done
-for size in 48 64 128 256; do has "usr/share/icons/hicolor/${size}x${size}/apps/trombix.png"; done
+for size in 16 22 24 32 48 64 128 256 512; do has "usr/share/icons/hicolor/${size}x${size}/apps/trombix.png"; done
+has usr/share/icons/hicolor/scalable/apps/trombix.svg
 # The folder is empty: the list is the players' data, made by the helper, never a packaged file.
 grep -q ' \./var/games/trombix/.' "$work/contents" && fail "the package holds files in the shared folder"
 # Nothing is packed set-id; only the maintainer scripts give the helper its mode.

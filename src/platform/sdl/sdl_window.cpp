@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/image_present.h"
 #include "platform/sdl/sdl_platform.h"
@@ -64,7 +65,7 @@ class SdlWindow : public PlatformWindow {
     changed_.reserve(8);
     set_x11_name(options.title);
     if (!options.utility) {
-      set_icon("trombix");
+      set_icons();
       startup_id_ = platform_.take_startup_id();
       x11::begin_startup(window_, startup_id_);
     }
@@ -385,11 +386,33 @@ class SdlWindow : public PlatformWindow {
     SDL_FreeSurface(part);
   }
 
-  // The program's icon for the taskbar and the window manager; none when it is missing.
-  void set_icon(std::string_view resource) {
-    if (SDL_Surface* icon = load_surface(resource)) {
-      SDL_SetWindowIcon(window_, icon);
-      SDL_FreeSurface(icon);
+  // The program's icon for the taskbar and the window manager, in each size drawn for it (the
+  // resource "trombix" is the one of 128 pixels); none that is missing.
+  void set_icons() {
+    std::vector<x11::IconPicture> icons;
+    for (const char* name : {"trombix16", "trombix32", "trombix48", "trombix64", "trombix"}) {
+      SDL_Surface* picture = load_surface(name);
+      if (!picture) continue;
+      if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        x11::IconPicture icon{argb->w, argb->h, {}};
+        icon.argb.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y)
+          std::memcpy(
+              icon.argb.data() + static_cast<std::ptrdiff_t>(y) * argb->w,
+              static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+              static_cast<std::size_t>(argb->w) * 4);
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        icons.push_back(std::move(icon));
+      }
+      SDL_FreeSurface(picture);
+    }
+    if (x11::set_icons(window_, icons)) return;
+    // Off X, SDL's one icon, the largest.
+    if (SDL_Surface* picture = load_surface("trombix")) {
+      SDL_SetWindowIcon(window_, picture);
+      SDL_FreeSurface(picture);
     }
   }
 

@@ -386,3 +386,24 @@ bool events_waiting(void* connection) {
 int connection_fd(void* connection) { return ConnectionNumber(static_cast<Display*>(connection)); }
 
 }  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons) {
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw || icons.empty()) return false;
+  // Format 32 properties are handed to Xlib as longs, whatever their size.
+  std::vector<long> data;
+  for (const IconPicture& icon : icons) {
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    for (const std::uint32_t p : icon.argb) data.push_back(static_cast<long>(p));
+  }
+  XChangeProperty(xw->display, xw->window, XInternAtom(xw->display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
+  XFlush(xw->display);
+  return true;
+}
+
+}  // namespace trombix::x11

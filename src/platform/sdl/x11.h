@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -121,5 +123,20 @@ bool events_waiting(void* connection);
 
 // The connection's socket, for poll().
 int connection_fd(void* connection);
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+// A picture of an icon: width x height pixels, each 0xAARRGGBB.
+struct IconPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// Gives the window manager and the taskbar the icon in every size at once (_NET_WM_ICON), so
+// each shows the size drawn for it rather than one scaled; false off X.
+bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons);
 
 }  // namespace trombix::x11
