@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Started from a launcher with a startup notification, the first copy takes it over: the
-# machine's window carries the launch's id from the start, and once the machine shows, the
+# machine's window carries the launch's id and time from the start, and once the machine shows, the
 # launcher is told the launch is complete, so its "starting" ends at once and the window
 # manager can tell the window was asked for. The machine asks the compositor for nothing of
 # its own (no _NET_WM_BYPASS_COMPOSITOR), neither does any companion window. On an X server of
@@ -19,6 +19,10 @@ DESKTOP_STARTUP_ID=$launch start_game "$trombix"
 case "$(xprop -id "$id" _NET_STARTUP_ID 2>/dev/null)" in
   *"\"$launch\""*) ;;
   *) die "the machine's window does not carry the launch's id: $(xprop -id "$id" _NET_STARTUP_ID 2>&1)" ;;
+esac
+case "$(xprop -id "$id" _NET_WM_USER_TIME 2>/dev/null)" in
+  *"= 4242") ;;
+  *) die "the machine's window does not carry the launch's time: $(xprop -id "$id" _NET_WM_USER_TIME 2>&1)" ;;
 esac
 removed() { grep -qx "remove: ID=$launch" "$work/messages"; }
 wait_for 3 "the launch's end (remove: ID=$launch) on the root window" removed

@@ -211,6 +211,13 @@ void begin_startup(SDL_Window* window, const std::string& startup_id) {
   const std::optional<XWindow> xw = x_window(window);
   if (!xw || startup_id.empty()) return;
   set_startup_property(xw->display, xw->window, startup_id);
+  // The launch is the player's last act towards the window until its first input: the
+  // window manager weighs it against the focus of what the player did since.
+  if (const unsigned long time = startup_time(startup_id)) {
+    const long value = static_cast<long>(time);
+    XChangeProperty(xw->display, xw->window, XInternAtom(xw->display, "_NET_WM_USER_TIME", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+  }
 }
 
 void end_startup(SDL_Window* window, const std::string& startup_id) {

@@ -55,8 +55,9 @@ bool activate(SDL_Window* window, const std::string& startup_id);
 
 // The launcher's startup notification of the first copy (its DESKTOP_STARTUP_ID): the window
 // carries the id (_NET_STARTUP_ID) from before it is mapped, so the window manager knows the
-// launch it belongs to and its time, and once the window is shown the notification ends with
-// the "remove" message. Neither does anything for an empty id.
+// launch it belongs to, and the launch's time (the id's "_TIME" part) as the user's last time
+// towards it (_NET_WM_USER_TIME); once the window is shown the notification ends with the
+// "remove" message. Neither does anything for an empty id.
 void begin_startup(SDL_Window* window, const std::string& startup_id);
 void end_startup(SDL_Window* window, const std::string& startup_id);
 
