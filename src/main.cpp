@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "controls/errorbox.h"
 #include "highscore/form2.h"
 #include "info/form3.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/start_failure.h"
 #include "platform/services/font.h"
 #include "platform/services/posix_files.h"
 #include "platform/services/resources.h"
@@ -25,13 +27,20 @@
 
 namespace {
 constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
+// How long a later copy waits for the running one to come to the front.
+constexpr int kAnswerWithinMs = 2000;
 
-// A start that cannot go on (no X display, a screen the game cannot draw on): said on stderr,
-// and the exit status tells the launcher.
-int start_failed(const char* why) {
-  std::fprintf(stderr, "trombix: %s\n", why);
-  return 1;
+// The game's own box for a failure at start, alone on the screen until OK. False without its
+// font; throws where no window can be made (no display, no usable screen).
+bool own_box(const std::string& message) {
+  if (!trombix::ErrorBox::can_show_text()) return false;
+  trombix::SdlPlatform platform;
+  trombix::EventLoop loop(platform);
+  trombix::ErrorBox box(loop, message);
+  box.run();
+  return true;
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,14 +56,31 @@ int main(int argc, char** argv) {
   // The game's threads share one heap: a heap of a thread's own (the picture decoders', the
   // soundfont loader's) keeps what its thread freed for that thread alone, resident.
   mallopt(M_ARENA_MAX, 1);
-  // A second copy asks the first one to come to the front and ends without a window.
-  // The launcher's startup notification goes to the running copy; this one shows nothing.
+  // A second copy asks the first one to come to the front and ends without a window once it
+  // has. The launcher's startup notification goes to the running copy; this one shows nothing.
+  // One copy runs per user: a start on another display, or beside a copy that does not
+  // answer, is told so and fails.
   const char* startup = std::getenv("DESKTOP_STARTUP_ID");
-  const std::unique_ptr<SingleInstance> instance =
-      SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName, startup ? startup : "");
+  const char* display = std::getenv("DISPLAY");
+  std::unique_ptr<SingleInstance> instance =
+      SingleInstance::in_runtime_folder(RuntimePlaces::from_environment(), kLockName);
   if (!instance)
     std::fprintf(stderr, "trombix: no lock for a single copy can be had; this copy runs regardless\n");
-  if (instance && !instance->first()) return 0;
+  if (instance && !instance->first()) {
+    const SingleInstance::Answer answer =
+        instance->call_first(startup ? startup : "", display ? display : "", kAnswerWithinMs);
+    instance.reset();
+    switch (answer.kind) {
+      case SingleInstance::Answer::raised: return 0;
+      case SingleInstance::Answer::elsewhere:
+        return report_start_failure("TROMBIX l\u00e4uft schon auf der Anzeige " + answer.display +
+                                        "; es spielt nur eine Kopie je Benutzer",
+                                    own_box);
+      case SingleInstance::Answer::silent:
+        return report_start_failure("TROMBIX l\u00e4uft schon, antwortet aber nicht", own_box);
+    }
+  }
+  if (instance) instance->set_display(display ? display : "");
   // The launch is this copy's to end, and none of the programs it starts belongs to it.
   const std::string startup_id = startup ? startup : "";
   unsetenv("DESKTOP_STARTUP_ID");
@@ -103,6 +129,8 @@ int main(int argc, char** argv) {
     platform.watch_readable(nullptr, nullptr);  // its handler raises form1, which goes first
     return 0;
   } catch (const std::exception& e) {
-    return start_failed(e.what());
+    // A later copy that calls meanwhile starts as the first, rather than wait for this one.
+    instance.reset();
+    return report_start_failure(e.what(), own_box);
   }
 }

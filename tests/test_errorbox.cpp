@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "controls/errorbox.h"
+#include "headless_platform.h"
 #include "machine_driver.h"
 #include "toolkit/timer.h"
 
@@ -103,6 +105,50 @@ TEST(ErrorBox, ASignalEndsTheProgramWhileTheBoxStands) {
     EXPECT_EQ(stood_over, over_list ? static_cast<Window*>(&list) : static_cast<Window*>(&f));
     EXPECT_EQ(d.loop.modal(), nullptr);
     EXPECT_TRUE(f.closed());
+  }
+}
+
+// A failure before any other window stands: the box is a window of its own, centred on the
+// screen and in the taskbar, says the message, and OK, Enter or a signal end it.
+TEST(ErrorBox, ABoxOfItsOwnStandsCentredOnTheScreenUntilOkEnterOrASignal) {
+  enum class End { Ok, Enter, Signal };
+  for (const End end : {End::Ok, End::Enter, End::Signal}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    test::HeadlessPlatform platform;
+    EventLoop loop(platform);
+    ErrorBox box(loop, "TROMBIX l\u00e4uft schon");
+    const test::HeadlessWindow& native = *platform.window(box.id());
+    EXPECT_FALSE(native.options().utility);
+    EXPECT_FALSE(native.options().transient_for.has_value());
+    const Rect screen = platform.screen_bounds();
+    EXPECT_LE(std::abs(box.position().x + box.client_size().width / 2 - (screen.left + screen.right) / 2), 1);
+    EXPECT_LE(std::abs(box.position().y + box.client_size().height / 2 - (screen.top + screen.bottom) / 2),
+              1);
+    EXPECT_EQ(box.message(), "TROMBIX l\u00e4uft schon");
+    bool shown_while_waiting = false;
+    Timer probe(loop, 300);
+    probe.on_tick = [&] {
+      probe.set_interval(0);
+      shown_while_waiting = native.visible();
+      switch (end) {
+        case End::Ok:
+          platform.press(box.id(), Point{box.ok.left() + 20, box.ok.top() + 20});
+          platform.release(box.id(), Point{box.ok.left() + 20, box.ok.top() + 20});
+          break;
+        case End::Enter: platform.press_key(box.id(), Key::Return); break;
+        case End::Signal: {
+          Event quit;
+          quit.type = EventType::Quit;
+          platform.queue(quit);
+          break;
+        }
+      }
+    };
+    const auto bound = platform.bound("the box to end", 5000);
+    box.run();
+    EXPECT_TRUE(shown_while_waiting);
+    EXPECT_FALSE(native.visible());
+    EXPECT_EQ(box.done(), end != End::Signal);
   }
 }
 

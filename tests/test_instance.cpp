@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/runtime_dir.h"
@@ -36,6 +38,35 @@ constexpr auto kTalk = 5000ms;
 bool heard(SingleInstance& first, std::source_location where = std::source_location::current()) {
   const RealTimeBound bound("the first copy to hear its callers without waiting", kTalk, where);
   return first.raise_requested();
+}
+
+// A later copy's call, made on a thread of its own while the first copy looks at its socket as
+// its loop does; what the first copy heard (how many looks found a request) comes back with
+// the answer.
+struct Call {
+  SingleInstance::Answer answer;
+  int heard = 0;
+};
+Call call_while_first_listens(SingleInstance& first, const SingleInstance& later,
+                              const std::string& startup_id = "", const std::string& display = "",
+                              int patience_ms = 2000,
+                              std::source_location where = std::source_location::current()) {
+  const RealTimeBound bound("a later copy's call to be answered", kTalk, where);
+  Call call;
+  std::atomic<bool> done = false;
+  std::thread caller([&] {
+    call.answer = later.call_first(startup_id, display, patience_ms);
+    done = true;
+  });
+  int heard = 0;
+  while (!done) {
+    if (first.raise_requested()) ++heard;
+    std::this_thread::sleep_for(1ms);
+  }
+  caller.join();
+  if (first.raise_requested()) ++heard;
+  call.heard = heard;
+  return call;
 }
 
 class TempFolder {
@@ -70,6 +101,19 @@ class Caller {
     const RealTimeBound bound("a caller's bytes to be taken", kTalk);
     return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
+  // The first copy's answer, as far as it came within a bound.
+  std::string hear(int within_ms = 1000) {
+    const RealTimeBound bound("a caller to hear the answer", kTalk);
+    std::string got;
+    pollfd p{fd_, POLLIN, 0};
+    while (got.find('\n') == std::string::npos && poll(&p, 1, within_ms) > 0) {
+      char buf[300];
+      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
   void hang_up() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -85,13 +129,68 @@ TEST(SingleInstance, TheSecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
   SingleInstance first(dir.path(), "ID");
   ASSERT_TRUE(first.first());
   EXPECT_FALSE(heard(first));
+  SingleInstance second(dir.path(), "ID");
+  EXPECT_FALSE(second.first());
+  const Call call = call_while_first_listens(first, second);
+  EXPECT_EQ(call.answer.kind, SingleInstance::Answer::raised);
+  EXPECT_EQ(call.heard, 1);  // one request, answered once
+  EXPECT_FALSE(heard(first));
+}
+
+// A first copy that takes the call but whose loop does not run (hung, stopped) answers
+// nothing: the later copy gives up after its patience, not before, and knows it was not
+// heard. One that is gone from its socket while someone holds the lock is silent at once.
+TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsSilentAfterThePatience) {
+  using Clock = std::chrono::steady_clock;
+  TempFolder dir;
+  SingleInstance hung(dir.path(), "ID");
+  SingleInstance later(dir.path(), "ID");
+  ASSERT_FALSE(later.first());
   {
-    const RealTimeBound bound("a later copy to call the first and end", kTalk);
-    SingleInstance second(dir.path(), "ID");
-    EXPECT_FALSE(second.first());
+    const RealTimeBound bound("a call to a hung copy to give up", kTalk);
+    const Clock::time_point start = Clock::now();
+    const SingleInstance::Answer answer = later.call_first("", "", 300);
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(answer.kind, SingleInstance::Answer::silent);
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 1500ms);
   }
-  EXPECT_TRUE(heard(first));
-  EXPECT_FALSE(heard(first));  // one request, answered once
+  // The call that came too late is still taken when the loop runs again, and harms nothing.
+  EXPECT_TRUE(heard(hung));
+
+  // The holder's socket is gone: nobody takes the call.
+  std::filesystem::remove(dir.path() + "ID.sock");
+  {
+    const RealTimeBound bound("a call to a copy without a socket to give up at once", 1000ms);
+    EXPECT_EQ(later.call_first("", "", 2000).kind, SingleInstance::Answer::silent);
+  }
+}
+
+// One copy per user: a start on another display is told where the game runs, and the running
+// copy does not come to the front there; the same server by another of its names, or another
+// screen of it, is the same display. A start without a display is on another one.
+TEST(SingleInstance, ACallerOnAnotherDisplayIsToldWhereTheGameRuns) {
+  const struct {
+    std::string first, caller;
+    bool raised;
+  } cases[] = {
+      {":1", ":1", true},   {":1", ":1.0", true}, {":1.0", "unix:1", true}, {":1", ":2", false},
+      {":1", ":10", false}, {":1", "", false},    {"", ":7", true},         {"host:1", ":1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " called from " + c.caller);
+    TempFolder dir;
+    SingleInstance first(dir.path(), "ID");
+    first.set_display(c.first);
+    SingleInstance later(dir.path(), "ID");
+    const Call call = call_while_first_listens(first, later, "launcher-1", c.caller);
+    EXPECT_EQ(call.answer.kind,
+              c.raised ? SingleInstance::Answer::raised : SingleInstance::Answer::elsewhere);
+    EXPECT_EQ(call.heard, c.raised ? 1 : 0);
+    if (!c.raised) {
+      EXPECT_EQ(call.answer.display, c.first);
+    }
+  }
 }
 
 // The launcher's startup notification of the later start reaches the first copy, which needs
@@ -109,11 +208,8 @@ TEST(SingleInstance, TheLaterCopysStartupIdReachesTheFirst) {
   for (const auto& c : cases) {
     TempFolder dir;
     SingleInstance first(dir.path(), "ID");
-    {
-      const RealTimeBound bound("a later copy to call the first and end", kTalk);
-      SingleInstance second(dir.path(), "ID", c.sent);
-    }
-    EXPECT_TRUE(heard(first));
+    SingleInstance second(dir.path(), "ID");
+    EXPECT_EQ(call_while_first_listens(first, second, c.sent).heard, 1);
     EXPECT_EQ(first.startup_id(), c.received) << c.sent;
   }
 }
@@ -127,11 +223,12 @@ TEST(SingleInstance, ARequestThatComesLateOrInPiecesIsReadWhenItIsWhole) {
   Caller late(dir.path() + "ID.sock");
   ASSERT_TRUE(late.connected());
   EXPECT_FALSE(heard(first));  // called, but nothing said yet
-  ASSERT_TRUE(late.say("raise launch"));
+  ASSERT_TRUE(late.say("raise id=launch"));
   EXPECT_FALSE(heard(first));  // the line is not whole yet
   ASSERT_TRUE(late.say("er-7\n"));
   EXPECT_TRUE(heard(first));
   EXPECT_EQ(first.startup_id(), "launcher-7");
+  EXPECT_EQ(late.hear(), "raised\n");
   EXPECT_FALSE(heard(first));
 }
 
@@ -156,9 +253,10 @@ TEST(SingleInstance, EveryCallerIsHeardAndOneThatHangsUpStillCounts) {
   }
   EXPECT_FALSE(heard(first));
   for (std::size_t i = 0; i < crowd.size(); ++i)
-    EXPECT_TRUE(crowd[i]->say("raise copy-" + std::to_string(i) + "\n")) << i;
+    EXPECT_TRUE(crowd[i]->say("raise id=copy-" + std::to_string(i) + "\n")) << i;
   EXPECT_TRUE(heard(first));
   EXPECT_EQ(first.startup_id(), "copy-19");  // the last caller's notification counts
+  for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_EQ(crowd[i]->hear(), "raised\n") << i;
   for (auto& c : crowd) c->hang_up();
   EXPECT_FALSE(heard(first));
 }
@@ -180,9 +278,10 @@ TEST(SingleInstance, ItsDescriptorsCanBeReadExactlyWhileSomethingWaitsToBeHeard)
   ASSERT_TRUE(first.first());
   EXPECT_EQ(readable(first), 0);
   {
-    const RealTimeBound bound("a later copy to call the first and end", kTalk);
     SingleInstance second(dir.path(), "ID");
     EXPECT_TRUE(second.descriptors().empty());
+    Caller whole(dir.path() + "ID.sock");
+    ASSERT_TRUE(whole.say("raise\n"));
   }
   EXPECT_GT(readable(first), 0);
   EXPECT_TRUE(heard(first));
@@ -193,7 +292,7 @@ TEST(SingleInstance, ItsDescriptorsCanBeReadExactlyWhileSomethingWaitsToBeHeard)
   EXPECT_GT(readable(first), 0);
   EXPECT_FALSE(heard(first));
   EXPECT_EQ(readable(first), 0);  // called, but nothing said yet
-  ASSERT_TRUE(late.say("raise launch"));
+  ASSERT_TRUE(late.say("raise id=launch"));
   EXPECT_GT(readable(first), 0);
   EXPECT_FALSE(heard(first));
   EXPECT_EQ(readable(first), 0);  // the line is not whole yet
@@ -231,7 +330,7 @@ TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstCopyEndsAndAStaleSocketIsRepl
   EXPECT_TRUE(again.first());
   SingleInstance later(dir.path(), "ID");
   EXPECT_FALSE(later.first());
-  EXPECT_TRUE(heard(again));
+  EXPECT_EQ(call_while_first_listens(again, later).heard, 1);
 }
 
 TEST(SingleInstance, WithoutALockFileTheStartGoesOnAsTheFirstCopy) {
@@ -348,7 +447,7 @@ TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
     const RealTimeBound bound("the copies to find the lock in the home and call", kTalk);
     // At that place alone there is no lock: each copy would go on as the first.
     {
-      SingleInstance alone(session.path(), "ID", "", places.ours);
+      SingleInstance alone(session.path(), "ID", places.ours);
       EXPECT_FALSE(alone.locked());
       EXPECT_TRUE(alone.first());
     }
@@ -356,12 +455,10 @@ TEST(SingleInstance, AnUnusableLockPathSendsTheLockToTheHome) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->first());
     EXPECT_TRUE(std::filesystem::exists(home.path() + ".cache/trombix/run/ID.lock"));
-    {
-      const auto second = SingleInstance::in_runtime_folder(places, "ID", "launcher-3");
-      ASSERT_NE(second, nullptr);
-      EXPECT_FALSE(second->first());
-    }
-    EXPECT_TRUE(heard(*first));
+    const auto second = SingleInstance::in_runtime_folder(places, "ID");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->first());
+    EXPECT_EQ(call_while_first_listens(*first, *second, "launcher-3").heard, 1);
     EXPECT_EQ(first->startup_id(), "launcher-3");
   }
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "faulty_files.h"
@@ -51,6 +54,42 @@ TEST_F(PosixFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingElse) {
   EXPECT_FALSE(error);
   EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"home", "trombix.ini"}));
   EXPECT_EQ(mode_of(path), 0644u);
+}
+
+// A session started without HOME, or with a relative one, keeps the player's list in the
+// home of the account, as the password database has it, not in the folder it was started in.
+TEST_F(PosixFilesTest, WithoutAnAbsoluteHomeTheListGoesToTheAccountsHome) {
+  passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string from_account = account->pw_dir;
+  const char* saved = std::getenv("HOME");
+  const std::string kept = saved ? saved : "";
+  const struct {
+    std::optional<std::string> home;
+    std::string expected;
+  } cases[] = {
+      {dir + "/player", dir + "/player"},
+      {std::nullopt, from_account},
+      {"", from_account},
+      {"relative/home", from_account},
+  };
+  unsetenv("XDG_DATA_HOME");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.home.value_or("(unset)"));
+    if (c.home) {
+      setenv("HOME", c.home->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    EXPECT_EQ(posix.env("HOME"), c.expected);
+    const SettingsFile file(posix, dir + "/no-shared-folder", "");
+    EXPECT_EQ(file.inipath(), c.expected + "/.local/share/trombix/trombix.ini");
+  }
+  if (saved) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 TEST_F(PosixFilesTest, FailedReplaceReportsAndLeavesNoStrayFile) {

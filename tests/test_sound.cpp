@@ -29,6 +29,7 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include "platform/sdl/module_check.h"
 #include "platform/sdl/sound/drum_soundfont.h"
 #endif
 
@@ -906,6 +907,42 @@ TEST_F(SoundDrumKits, KeepOnlyTheKitsAndReadBackAsThemselves) {
   EXPECT_FALSE(percussion_soundfont("/nonexistent/none.sf2"));
   std::ofstream(again, std::ios::binary).write(kits->data(), static_cast<std::streamsize>(kits->size() / 2));
   EXPECT_FALSE(percussion_soundfont(again)) << "cut short";
+}
+
+// The module as built fits; cut anywhere its headers still name, or no shared object at all, it
+// is refused before the loader maps it, so that no touch of missing code ends the start.
+TEST(SoundModule, OnlyAWholeModuleIsFitToLoad) {
+  const std::string built = TROMBIX_SOUND_MODULE_PATH;
+  std::ifstream in(built, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4096u);
+  EXPECT_EQ(unfit_module(built), std::nullopt);
+  const std::string copy =
+      (std::filesystem::temp_directory_path() / ("trombix-module-" + std::to_string(getpid()))).string();
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"whole", whole, std::nullopt},
+      {"one byte short", whole.substr(0, whole.size() - 1), "is cut short"},
+      {"cut inside its code", whole.substr(0, whole.size() / 2), "is cut short"},
+      {"its first header alone", whole.substr(0, 64), "is cut short"},
+      {"a text", "#!/bin/sh\n", "is no shared object"},
+      {"empty", "", "is no shared object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << c.bytes;
+    const auto unfit = unfit_module(copy);
+    ASSERT_EQ(unfit.has_value(), c.refusal.has_value()) << unfit.value_or("");
+    if (unfit) {
+      EXPECT_NE(unfit->find(*c.refusal), std::string::npos) << *unfit;
+      EXPECT_EQ(unfit->rfind(copy, 0), 0u) << *unfit;  // it names the file
+    }
+  }
+  std::filesystem::remove(copy);
+  EXPECT_NE(unfit_module(copy), std::nullopt);  // gone
 }
 
 #else

@@ -25,23 +25,28 @@ Font messagefont() {
   return f;
 }
 
-WindowOptions options(Window& owner, const std::string& message) {
+WindowOptions options(Window* owner, const std::string& message) {
   const Size t = measure_text(messagefont().face(), message);
   WindowOptions o;
   o.title = "TROMBIX";
   o.size = Size{std::max(300, t.width + 2 * kMargin), t.height + 2 * kMargin + 41 + 16};
+  if (!owner) return o;
   o.utility = true;
-  o.transient_for = owner.id();
-  const Point at = owner.position();
-  const Size around = owner.client_size();
+  o.transient_for = owner->id();
+  const Point at = owner->position();
+  const Size around = owner->client_size();
   o.position = Point{at.x + (around.width - o.size.width) / 2, at.y + (around.height - o.size.height) / 2};
   return o;
 }
 
 }  // namespace
 
-ErrorBox::ErrorBox(Window& owner, const std::string& message)
-    : Window(owner.loop(), options(owner, message)), text(client()), ok(client()), owner_(owner) {
+ErrorBox::ErrorBox(Window& owner, const std::string& message) : ErrorBox(owner.loop(), &owner, message) {}
+
+ErrorBox::ErrorBox(EventLoop& loop, const std::string& message) : ErrorBox(loop, nullptr, message) {}
+
+ErrorBox::ErrorBox(EventLoop& loop, Window* owner, const std::string& message)
+    : Window(loop, options(owner, message)), text(client()), ok(client()), owner_(owner) {
   registercursors(*this);
   set_color(kFelt);
   const Size size = client_size();
@@ -63,6 +68,15 @@ ErrorBox::ErrorBox(Window& owner, const std::string& message)
   };
 }
 
+bool ErrorBox::can_show_text() {
+  try {
+    font_file(messagefont().face());
+    return true;
+  } catch (const FontNotFound&) {
+    return false;
+  }
+}
+
 void ErrorBox::run() {
   Window* outer = loop().modal();
   loop().set_modal(this);
@@ -70,11 +84,11 @@ void ErrorBox::run() {
   native().raise();
   native().focus();
   // A signal ends the program also while the box waits for the player.
-  loop().wait_until([this] { return done_ || owner_.closed() || loop().quit_requested(); });
+  loop().wait_until([this] { return done_ || (owner_ && owner_->closed()) || loop().quit_requested(); });
   hide();
   loop().set_modal(outer);
   // The keyboard goes back to where it was.
-  if (owner_.visible()) owner_.native().focus();
+  if (owner_ && owner_->visible()) owner_->native().focus();
 }
 
 bool ErrorBox::close_query() {

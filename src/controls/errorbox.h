@@ -15,6 +15,11 @@ namespace trombix {
 class ErrorBox : public Window {
  public:
   ErrorBox(Window& owner, const std::string& message);
+  // A box of its own, for a failure before any other window stands: centred on the screen,
+  // with a taskbar entry, so that it can be found.
+  ErrorBox(EventLoop& loop, const std::string& message);
+  // Whether the box's font is there: without it the box would stand there without a word.
+  static bool can_show_text();
 
   // Shows the box and handles events until it is closed.
   void run();
@@ -29,7 +34,8 @@ class ErrorBox : public Window {
   bool close_query() override;
 
  private:
-  Window& owner_;
+  ErrorBox(EventLoop& loop, Window* owner, const std::string& message);
+  Window* owner_;
   bool done_ = false;
 };
 

@@ -77,7 +77,9 @@ class FileSystem {
                                              std::error_code& error) = 0;
   // Waits that many milliseconds, as between two tries for a lock.
   virtual void pause(int ms) = 0;
-  // The environment variable of that name; empty when it is unset or set to nothing.
+  // The environment variable of that name; empty when it is unset or set to nothing. HOME is
+  // the user's home folder, taken from the password database where the variable is unset or
+  // no absolute path.
   virtual std::optional<std::string> env(const char* name) = 0;
   // Runs the program at the absolute path program with these arguments (no shell, no
   // environment), gives it input on its standard input and returns what it wrote to its

@@ -2,9 +2,9 @@
 # The machine is drawn right on screens of 16, 24 and 30 bits: read from the screen, the one of
 # 16 bits is pixel for pixel the one of 24 with each channel cut to its 5, 6 and 5 bits, the one
 # of 30 bits the one of 24 exactly in the top 8 bits of its channels, also where the server
-# shares no memory with the program and at twice the size. A screen of 8 bits, which has a palette, it cannot draw
-# on: the start says so in one line on stderr and fails. Each on an X server of its own with
-# openbox.
+# shares no memory with the program and at twice the size. A screen of 8 bits, which has a
+# palette, it cannot draw on: the start says so in one line on stderr and in a box, and fails.
+# Each on an X server of its own with openbox.
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 export LC_ALL=en_US.UTF-8
@@ -71,11 +71,15 @@ PY
 same ref24 at30_sampled "at 30 bits and twice the size the machine is not the one of 24 bits"
 
 own_display openbox 1280x1024x8
-rc=0
-within 10 "the start on a screen of 8 bits" env HOME="$work" "$trombix" 2>"$work/stderr8" >/dev/null || rc=$?
-[ "$rc" -ne 0 ] || die "on a screen of 8 bits the start ended with status 0"
+HOME=$work "$trombix" 2>"$work/stderr8" >/dev/null &
+pid=$!
+box=$(find_any_window TROMBIX 10) || die "on a screen of 8 bits no box said why within 10 s: $(cat "$work/stderr8")"
 [ "$(wc -l <"$work/stderr8")" -eq 1 ] || die "on a screen of 8 bits, not one line on stderr: $(cat "$work/stderr8")"
 grep -q '8 bits' "$work/stderr8" || die "on a screen of 8 bits the message does not say so: $(cat "$work/stderr8")"
-if xdotool search --name "^${CAPTION}\$" >/dev/null 2>&1; then die "on a screen of 8 bits a window was left"; fi
+if xdotool search --name "^${CAPTION}\$" >/dev/null 2>&1; then die "on a screen of 8 bits the machine showed"; fi
+answer_box "$box"
+wait_exit "$pid" 5 || die "on a screen of 8 bits Enter on the box did not end the program within 5 s"
+[ "$EXIT_STATUS" != 0 ] || die "on a screen of 8 bits the start ended with status 0"
+pid=""
 stop_own_display
 echo "PASS"

@@ -81,7 +81,8 @@ minimised() { case "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" in *HIDDEN*) re
 # geometry) and found_after_ms (from the start until the window was found; it was shown at
 # that time or before).
 start_game() {
-  home=$(mktemp -d)
+  home=${START_HOME:-$(mktemp -d)}
+  START_HOME=
   remove_at_exit+=("$home")
   local started
   started=$(date +%s%N)
@@ -195,3 +196,54 @@ shot() { import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$wor
 client_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "$work/$1.png"; }
 # Whether two screenshots differ.
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+
+# The fault cases: a full list in the home ($1) before the game starts, and, after it, whether
+# every entry of it is still there as it was (list_whole), whatever else was written.
+seed_list() {
+  mkdir -p "$1/data/trombix"
+  {
+    echo "[liste]"
+    for i in $(seq 0 9); do echo "P$i=00:1$i:00 Spieler $i"; done
+    echo "[setup]"
+    echo "ton=1"
+  } >"$1/data/trombix/trombix.ini"
+  grep '^P' "$1/data/trombix/trombix.ini" >"$work/list.seeded"
+}
+list_whole() { grep '^P' "$1/data/trombix/trombix.ini" 2>/dev/null | cmp -s - "$work/list.seeded"; }
+# A player's click on the machine's client point ($1, $2), the pointer arriving from a pixel
+# aside so that the element under it sees it come: pull() on the lever's knob (the clock
+# starts, the reels turn for at least 5 s), switch_sound() on the sound switch, which stores the
+# setting at once.
+click_machine() {
+  xdotool mousemove $((X + $1 - 1)) $((Y + $2)); sleep 0.15
+  xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.2
+  xdotool click 1
+}
+pull() { click_machine 667 115; }
+switch_sound() { click_machine 141 40; }
+
+# start_game with a full list in the game's home from the start.
+start_seeded_game() {
+  START_HOME=$(mktemp -d)
+  seed_list "$START_HOME"
+  start_game "$@"
+}
+
+# Prints the id of a top-level window named exactly $1, of any program (xdotool does not find
+# the plain message boxes that Xlib draws), waiting up to $2 seconds; fails when there is none.
+find_any_window() {
+  local name=$1 deadline=$(($(now_us) + ${2:-10} * 1000000)) id
+  while :; do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    [ "$(now_us)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Answers the message box $1 the way a player does with the keyboard: Enter, once it has the
+# focus.
+answer_box() {
+  within 5 "the box $1 taking the focus" xdotool windowfocus --sync "$1" || true
+  xdotool key Return
+}

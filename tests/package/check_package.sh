@@ -102,7 +102,9 @@ done
 # module exports its entry alone.
 readelf -d "$work/root/usr/games/trombix" | grep -iE 'NEEDED.*(mixer|fluidsynth)' &&
   fail "the program links the audio libraries itself"
-[ "$(nm -D --defined-only "$work/root/usr/lib/trombix/trombix-sound.so" | awk '$2 == "T"' | awk '{print $3}')" = trombix_open_sound ] ||
+# Its name carries the build's mark.
+exports=$(nm -D --defined-only "$work/root/usr/lib/trombix/trombix-sound.so" | awk '$2 == "T"' | awk '{print $3}')
+grep -qxE 'trombix_open_sound_[0-9a-f]{16}' <<<"$exports" && [ "$(wc -l <<<"$exports")" = 1 ] ||
   fail "the sound module exports functions besides its entry"
 # The helper links no SDL and no X.
 readelf -d "$work/root/usr/libexec/trombix/trombix-list" | grep -iE 'NEEDED.*(SDL|X11|fontconfig|fluidsynth)' &&

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,25 @@ Key to_key(SDL_Keycode k) {
 
 void SdlPlatform::settle_processor_features() { SDL_HasSSE2(); }
 
+namespace {
+
+// SDL's own handler turns SIGINT and SIGTERM alone into its quit event, whatever signal it is
+// installed for: a hangup is handed to it as the SIGTERM it means. Raising a signal is safe in
+// a handler.
+void hangup_as_terminate(int) { raise(SIGTERM); }
+
+}  // namespace
+
+void SdlPlatform::end_on_hangup_as_on_terminate() {
+  struct sigaction hangup {};
+  if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler == SIG_IGN) return;
+  // No SA_RESTART: the loop's wait is cut short, as SIGTERM cuts it.
+  struct sigaction ours {};
+  ours.sa_handler = hangup_as_terminate;
+  sigemptyset(&ours.sa_mask);
+  sigaction(SIGHUP, &ours, nullptr);
+}
+
 void SdlPlatform::leave_session_bus_unlaunched() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
   // libdbus's own place for the bus of the user's session, taken before it launches one.
@@ -82,6 +102,10 @@ SdlPlatform::SdlPlatform(const Scaling& scaling, std::string startup_id)
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TROMBIX");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "TROMBIX");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+  // SDL lists the monitors of every screen of the X server, screen 0's first, and the windows
+  // open on the first of them: a DISPLAY that names another screen (":0.1") would be shown on
+  // screen 0. Without RandR SDL knows the asked-for screen alone, as one monitor.
+  if (x11::asks_for_other_screen(std::getenv("DISPLAY"))) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -98,6 +122,10 @@ SdlPlatform::SdlPlatform(const Scaling& scaling, std::string startup_id)
           "no X display (DISPLAY is not set): the game runs on X11, or on XWayland under Wayland");
     throw DisplayError(std::string("cannot open the X display ") + display + ": " + SDL_GetError());
   }
+  // A closed terminal or the end of the login (SIGHUP) ends the game as SIGTERM does: the
+  // loop ends, the files of a running copy go, and a write already under way finishes first.
+  // A start that asked to ignore it (nohup) still does.
+  end_on_hangup_as_on_terminate();
   // A request the server refuses (a barrier it finds out of range, a window already gone) is
   // logged, not the end of the game.
   x11::survive_errors();

@@ -52,6 +52,10 @@ class SdlPlatform : public Platform {
   // loads (one start in twenty was silent so, once the sound opened beside the start).
   static void settle_processor_features();
 
+  // Makes SIGHUP do what SIGTERM does (SDL turns that into its quit event), unless SIGHUP is
+  // ignored.
+  static void end_on_hangup_as_on_terminate();
+
   // At the factor 1. startup_id is the launcher's startup notification of this copy (its
   // DESKTOP_STARTUP_ID), which the first window that is not a utility window takes and ends.
   SdlPlatform();

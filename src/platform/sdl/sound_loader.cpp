@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/module_check.h"
 #include "platform/services/resources.h"
 #include "platform/soundmodule/sound_module.h"
 
@@ -77,6 +78,10 @@ class LoadedSound : public SoundDevice {
     std::string failure;
     for (const std::string& place : module_places()) {
       if (access(place.c_str(), F_OK) != 0) continue;
+      if (const auto unfit = unfit_module(place)) {
+        failure = *unfit;
+        break;
+      }
       // Kept loaded to the end: the audio thread runs the module's code until SDL stops it.
       void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
       if (!module) {
@@ -85,7 +90,7 @@ class LoadedSound : public SoundDevice {
       }
       open_ = reinterpret_cast<OpenSound>(dlsym(module, kOpenSoundSymbol));
       if (open_) return;
-      failure = place + " is no sound module of this program";
+      failure = place + " is no sound module of this build of the program";
       break;
     }
     if (failure.empty()) failure = std::string("the sound module ") + kSoundModuleFile + " is missing";

@@ -77,13 +77,48 @@ bool supported(Display* display, ::Window root, const char* hint) {
   return found;
 }
 
+// The window that a window property names (a WINDOW of format 32), 0 for none. A window that
+// is gone makes the server answer with an error, which handler, put in for the request alone,
+// takes: it is no fault of the program's.
+int quiet(Display*, XErrorEvent*) { return 0; }
+
+::Window window_property(Display* display, ::Window window, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window named = 0;
+  XSync(display, False);
+  const XErrorHandler before = XSetErrorHandler(quiet);
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  XSync(display, False);
+  XSetErrorHandler(before);
+  return named;
+}
+
+// Whether a window manager runs that announces itself as the EWMH asks: the root names its
+// check window, and that window, which lives as long as the manager's connection, names
+// itself. A manager that was killed leaves the root's announcement behind, naming a window
+// that is gone.
+bool wm_alive(Display* display, ::Window root) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const ::Window announced = window_property(display, root, check);
+  return announced != 0 && window_property(display, announced, check) == announced;
+}
+
 }  // namespace
 
 bool wm_moves_windows(SDL_Window* window) {
   const std::optional<XWindow> xw = x_window(window);
   if (!xw) return false;
   Display* display = xw->display;
-  return supported(display, DefaultRootWindow(display), "_NET_WM_MOVERESIZE");
+  const ::Window root = DefaultRootWindow(display);
+  return wm_alive(display, root) && supported(display, root, "_NET_WM_MOVERESIZE");
 }
 
 bool move_window(SDL_Window* window, int x, int y) {
@@ -411,6 +446,20 @@ bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons) {
                   static_cast<int>(data.size()));
   XFlush(xw->display);
   return true;
+}
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool asks_for_other_screen(const char* display) {
+  if (!display) return false;
+  const char* colon = std::strrchr(display, ':');
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  if (!dot) return false;
+  char* end = nullptr;
+  const long screen = std::strtol(dot + 1, &end, 10);
+  return end != dot + 1 && *end == '\0' && screen > 0;
 }
 
 }  // namespace trombix::x11

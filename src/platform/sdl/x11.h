@@ -19,8 +19,9 @@ void set_window_name(SDL_Window* window, const std::string& utf8_title);
 
 namespace trombix::x11 {
 
-// Whether the running window manager moves windows with the pointer on request
-// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED).
+// Whether a live window manager moves windows with the pointer on request
+// (_NET_WM_MOVERESIZE, announced in _NET_SUPPORTED): asked at each move, since one that was
+// killed leaves its announcement on the root window behind.
 bool wm_moves_windows(SDL_Window* window);
 
 // Moves the window's client origin to (x, y) on the screen without waiting for the window
@@ -139,5 +140,9 @@ struct IconPicture {
 // Gives the window manager and the taskbar the icon in every size at once (_NET_WM_ICON), so
 // each shows the size drawn for it rather than one scaled; false off X.
 bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons);
+
+// Whether the display name (DISPLAY) asks for a screen of the server other than the first:
+// ":0.1" does, ":0", ":0.0" and "host:1" do not.
+bool asks_for_other_screen(const char* display);
 
 }  // namespace trombix::x11

@@ -260,6 +260,7 @@ std::unique_ptr<FileLock> PosixFileSystem::try_lock(const std::string& path, Lin
 void PosixFileSystem::pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::optional<std::string> PosixFileSystem::env(const char* name) {
+  if (std::string_view(name) == "HOME") return user_home();
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);

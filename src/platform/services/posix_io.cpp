@@ -1,8 +1,11 @@
 #include "platform/services/posix_io.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace trombix {
 
@@ -25,6 +28,18 @@ bool write_all(int fd, std::string_view bytes, const WriteCall& write) {
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   return write_all(fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> user_home() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home);
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return std::string(found->pw_dir);
+  return std::nullopt;
 }
 
 }  // namespace trombix

@@ -1,12 +1,10 @@
 #include "platform/services/runtime_dir.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/services/posix_io.h"
 
@@ -51,14 +49,7 @@ RuntimePlaces RuntimePlaces::from_environment() {
   p.uid = getuid();
   p.session = env("XDG_RUNTIME_DIR");
   p.cache = env("XDG_CACHE_HOME");
-  p.home = env("HOME");
-  if (!absolute(p.home)) {
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(p.uid, &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-      p.home = found->pw_dir;
-  }
+  p.home = user_home().value_or("");
   return p;
 }
 

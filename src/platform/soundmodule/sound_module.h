@@ -20,7 +20,11 @@ using SoundResources = std::optional<std::span<const std::uint8_t>> (*)(std::str
 // The module's one exported function: the sound device, with the audio device opened when
 // there is one. The caller owns what it returns (never null).
 using OpenSound = SoundDevice* (*)(SoundResources resources);
-inline constexpr const char* kOpenSoundSymbol = "trombix_open_sound";
+// The entry's name carries the build's mark (a digest of the version, the compiler and what
+// crosses between the two): a module of another build, whose classes may be laid out
+// otherwise, has no entry of this name and is not used.
+#define TROMBIX_OPEN_SOUND_SYMBOL "trombix_open_sound_" TROMBIX_SOUND_INTERFACE
+inline constexpr const char* kOpenSoundSymbol = TROMBIX_OPEN_SOUND_SYMBOL;
 
 // The module's file name; it lies beside the program in a build, and in the program's
 // library folder (/usr/lib/trombix/ for /usr/games/trombix) once installed.

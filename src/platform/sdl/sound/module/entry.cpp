@@ -4,8 +4,11 @@
 #include "platform/sdl/sound/sdl_sound.h"
 #include "platform/soundmodule/sound_module.h"
 
+// The one symbol it exports, under the name that carries the build's mark.
 extern "C" __attribute__((visibility("default"))) trombix::SoundDevice* trombix_open_sound(
-    trombix::SoundResources resources) {
+    trombix::SoundResources resources) __asm__(TROMBIX_OPEN_SOUND_SYMBOL);
+
+trombix::SoundDevice* trombix_open_sound(trombix::SoundResources resources) {
   return trombix::open_sdl_sound(resources).release();
 }
 
