@@ -127,7 +127,17 @@ own_display() {
   export XDG_RUNTIME_DIR=$own_runtime
   own_wm=""
   case "$wm" in
-    openbox) openbox --sm-disable >/dev/null 2>&1 & own_wm=$! ;;
+    # A busy machine's fresh server can turn openbox away at its first connection (seen when
+    # several tests start and stop servers at once): it is started again, a few times.
+    openbox)
+      local try
+      for try in 1 2 3; do
+        openbox --sm-disable >/dev/null 2>&1 &
+        own_wm=$!
+        sleep 0.2
+        kill -0 "$own_wm" 2>/dev/null && break
+      done
+      ;;
     # xfwm4 keeps its settings in xfconf, which needs a session bus: one of its own, ended
     # with it (and no accessibility bus beside it).
     xfwm4)
@@ -149,10 +159,14 @@ own_display() {
 }
 
 # Stops what own_display started.
+# The server is waited for: one that still goes away takes its socket's name with it, which
+# a server started meanwhile may have taken.
 stop_own_display() {
   [ -n "${own_wm:-}" ] && kill "$own_wm" 2>/dev/null || true
   [ -n "${own_xvfb:-}" ] && kill "$own_xvfb" 2>/dev/null || true
   [ -n "${own_bus:-}" ] && kill "$own_bus" 2>/dev/null || true
+  [ -n "${own_xvfb:-}" ] && timeout 5 tail --pid="$own_xvfb" -f /dev/null 2>/dev/null || true
+  own_wm="" own_xvfb="" own_bus=""
 }
 
 # At the end: the game killed, the display stopped, the folders removed; after a failure the
