@@ -1,8 +1,8 @@
 // Watches the machine's plates on the X server as a camera would: it reads the strip between
 // the clock's plate and the balance display every 2 ms and prints when the green intermediate
 // sum appears and goes, and when the balance display changes, each with its time on the
-// monotonic clock in microseconds. At the end it prints the largest gap between two reads, so
-// the caller knows how finely it looked.
+// monotonic clock in microseconds and the time of the read before it, so the caller knows how
+// finely each change was seen. At the end it prints the largest gap between two reads.
 //
 // Usage: e2e_sum_timing WINDOW SECONDS STOPFILE   (ends early once STOPFILE exists)
 //        e2e_sum_timing WINDOW X Y                 prints one pixel of the window: red green blue
@@ -73,11 +73,15 @@ int main(int argc, char** argv) {
       }
     }
     XDestroyImage(img);
+    // Each change with the time of the read before it: the change came between the two.
     if (green != sum) {
       sum = green;
-      std::printf("%lld sum %s\n", static_cast<long long>(t), sum ? "on" : "off");
+      std::printf("%lld sum %s %lld\n", static_cast<long long>(t), sum ? "on" : "off",
+                  static_cast<long long>(last));
     }
-    if (n > 0 && h != display_hash) std::printf("%lld display\n", static_cast<long long>(t));
+    if (n > 0 && h != display_hash) {
+      std::printf("%lld display %lld\n", static_cast<long long>(t), static_cast<long long>(last));
+    }
     display_hash = h;
     if (last != 0 && t - last > gap) gap = t - last;
     last = t;
