@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "frames.h"
+#include "platform/sdl/image_present.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/shm_present.h"
 #include "platform/sdl/x11.h"
 
 namespace trombix::bench {
@@ -97,8 +97,8 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
 void x11_put(benchmark::State& state, int pace_ms) {
   SdlPlatform platform;
   SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS);
-  std::unique_ptr<x11::ShmPresenter> shm = window ? x11::ShmPresenter::create(window) : nullptr;
-  if (!shm || !shm->fit(160, 120)) {
+  std::unique_ptr<x11::ImagePresenter> shm = window ? x11::ImagePresenter::create(window) : nullptr;
+  if (!shm || !shm->fit(160, 120) || !shm->shared()) {
     if (window) SDL_DestroyWindow(window);
     state.SkipWithError("no X server with shared memory");
     return;
