@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -216,21 +216,45 @@ constexpr std::array<int, 3> kReelIntervalsMs{19, 18, 16};
 constexpr int kPaceRunMs = 1500;
 
 // The lateness of the run's ticks (µs) and what the run cost, as the benchmark's counters.
-void pace_counters(benchmark::State& state, std::vector<double>& late, double cpu_s, double ticks,
-                   double nominal_ticks) {
+void pace_counters(benchmark::State& state, std::vector<double>& late, double cpu_s, double wait_cpu_s,
+                   double ticks, double nominal_ticks) {
   if (late.empty()) return;
   std::sort(late.begin(), late.end());
-  const auto at = [&](double p) { return late[std::min(late.size() - 1, static_cast<std::size_t>(p * late.size()))]; };
+  const auto at = [&](double p) {
+    return late[std::min(late.size() - 1, static_cast<std::size_t>(p * late.size()))];
+  };
   state.counters["late_median_us"] = at(0.5);
   state.counters["late_p90_us"] = at(0.9);
   state.counters["late_p99_us"] = at(0.99);
   state.counters["late_max_us"] = late.back();
   state.counters["cpu_per_tick_us"] = cpu_s * 1e6 / ticks;
+  state.counters["cpu_per_tick_without_wait_us"] = (cpu_s - wait_cpu_s) * 1e6 / ticks;
   state.counters["steps_per_nominal"] = ticks / nominal_ticks;
 }
 
+// The backend with the main thread's CPU time in its waits counted: the part of a tick's cost
+// that is the wait for the next.
+class MeteredPlatform : public SdlPlatform {
+ public:
+  void wait_event(int timeout_ms) override {
+    const double cpu = thread_cpu_seconds();
+    SdlPlatform::wait_event(timeout_ms);
+    wait_cpu_s += thread_cpu_seconds() - cpu;
+  }
+  void wait_event_until_us(std::uint64_t deadline_us) override {
+    const double cpu = thread_cpu_seconds();
+    SdlPlatform::wait_event_until_us(deadline_us);
+    wait_cpu_s += thread_cpu_seconds() - cpu;
+  }
+  double wait_cpu_s = 0;
+};
+
 void BM_sdl_reels_at_pace(benchmark::State& state) {
-  Machine m;
+  struct {
+    MeteredPlatform platform;
+    EventLoop loop{platform};
+    TForm1 form{loop};
+  } m;
   show_settled(m.loop, m.form);
   MachineView& view = m.form;
   std::vector<double> late;
@@ -256,12 +280,13 @@ void BM_sdl_reels_at_pace(benchmark::State& state) {
       timers[k]->set_interval(kReelIntervalsMs[k]);
     }
     const double cpu = thread_cpu_seconds();
+    m.platform.wait_cpu_s = 0;
     m.loop.wait_for(kPaceRunMs);
     const double spent = thread_cpu_seconds() - cpu;
     const double elapsed_us = static_cast<double>(m.loop.now_us() - begin);
     double nominal = 0;
     for (int interval : kReelIntervalsMs) nominal += std::floor(elapsed_us / (interval * 1000.0));
-    pace_counters(state, late, spent, ticks, nominal);
+    pace_counters(state, late, spent, m.platform.wait_cpu_s, ticks, nominal);
   }
 }
 BENCHMARK(BM_sdl_reels_at_pace)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -274,7 +299,7 @@ std::uint64_t monotonic_ns() {
 
 // Its floor: the same three grids served by a bare timerfd armed at the next point of them,
 // absolute, and nothing else; with each_tick (the X request of a reel's rectangle, say) done
-// at every point served.
+// at every point served, its CPU time apart from the wait's.
 template <class Tick>
 void timerfd_at_pace(benchmark::State& state, Tick each_tick) {
   const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
@@ -289,7 +314,7 @@ void timerfd_at_pace(benchmark::State& state, Tick each_tick) {
     const std::uint64_t end = begin + kPaceRunMs * 1000000ull;
     std::array<std::uint64_t, 3> next{};
     for (std::size_t k = 0; k < next.size(); ++k) next[k] = begin + kReelIntervalsMs[k] * 1000000ull;
-    double ticks = 0;
+    double ticks = 0, tick_cpu = 0;
     const double cpu = thread_cpu_seconds();
     for (;;) {
       const std::uint64_t due = *std::min_element(next.begin(), next.end());
@@ -306,7 +331,9 @@ void timerfd_at_pace(benchmark::State& state, Tick each_tick) {
       for (std::size_t k = 0; k < next.size(); ++k) {
         if (next[k] > now) continue;
         late.push_back(static_cast<double>(now - next[k]) / 1000.0);
+        const double before = thread_cpu_seconds();
         each_tick(k);
+        tick_cpu += thread_cpu_seconds() - before;
         const std::uint64_t period = kReelIntervalsMs[k] * 1000000ull;
         next[k] += period * ((now - next[k]) / period + 1);
         ++ticks;
@@ -315,7 +342,7 @@ void timerfd_at_pace(benchmark::State& state, Tick each_tick) {
     const double spent = thread_cpu_seconds() - cpu;
     double nominal = 0;
     for (int interval : kReelIntervalsMs) nominal += std::floor(kPaceRunMs / static_cast<double>(interval));
-    pace_counters(state, late, spent, ticks, nominal);
+    pace_counters(state, late, spent, spent - tick_cpu, ticks, nominal);
   }
   close(fd);
 }

@@ -7,6 +7,9 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const int w = atoi(argv[1]), h = atoi(argv[2]);
+  /* The window's own surface straight to the server, as the game presents: without the hint
+   * SDL would load OpenGL for a renderer behind the surface. */
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("floor SDL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_BORDERLESS);
