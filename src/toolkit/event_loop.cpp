@@ -53,6 +53,11 @@ void EventLoop::remove_window(Window* window) {
 void EventLoop::post(const Event& event) { posted_.push_back(event); }
 
 void EventLoop::pump() {
+  take_events_and_ticks();
+  paint_windows();
+}
+
+void EventLoop::take_events_and_ticks() {
   // Events the toolkit posted before this pump; those posted while it runs wait for the next.
   if (!posted_.empty()) {
     std::deque<Event> posted;
@@ -62,7 +67,16 @@ void EventLoop::pump() {
   Event e;
   while (platform_.poll_event(e)) dispatch(e);
   fire_due_timers();
-  paint_windows();
+}
+
+void EventLoop::pump_in_wait() {
+  take_events_and_ticks();
+  // When another tick is due within a moment, the two are painted and shown by one present
+  // after it: the reels' ticks fall that close often, and each present costs the X server a
+  // request. Held back once in a row at most, so a frame is never late by more than that.
+  const std::optional<std::uint64_t> due = next_due();
+  present_held_ = !present_held_ && due && *due <= now_us() + kServeTogetherUs;
+  if (!present_held_) paint_windows();
 }
 
 void EventLoop::dispatch(const Event& event) {
@@ -151,33 +165,41 @@ void EventLoop::present() {
 
 void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   if (!posted_.empty()) return;
-  // What changed since the last pump is seen before the wait, not when something wakes it.
-  present();
+  // What changed since the last pump is seen before the wait, not when something wakes it,
+  // unless it waits for the tick that shows it with the next.
+  if (!present_held_) present();
   std::optional<std::uint64_t> until = next_due();
   if (deadline_us && (!until || *deadline_us < *until)) until = deadline_us;
   if (!until) {
     platform_.wait_event(-1);
     return;
   }
-  const std::uint64_t now = now_us();
-  if (*until <= now) return;
-  const std::uint64_t ms = std::min<std::uint64_t>((*until - now + 999) / 1000, 1u << 30);
-  platform_.wait_event(static_cast<int>(ms));
+  if (*until <= now_us()) return;
+  platform_.wait_event_until_us(*until);
+}
+
+void EventLoop::present_held() {
+  if (std::exchange(present_held_, false)) paint_windows();
 }
 
 void EventLoop::wait_until(const std::function<bool()>& cond) {
   while (!cond()) {
     wait_step(std::nullopt);
-    pump();
+    pump_in_wait();
   }
+  present_held();
 }
 
 bool EventLoop::wait_until(const std::function<bool()>& cond, std::uint64_t deadline_us) {
   while (!cond()) {
-    if (now_us() >= deadline_us) return false;
+    if (now_us() >= deadline_us) {
+      present_held();
+      return false;
+    }
     wait_step(deadline_us);
-    pump();
+    pump_in_wait();
   }
+  present_held();
   return true;
 }
 
