@@ -490,15 +490,16 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
   }
 }
 
-TEST_F(DeadlineTest, TicksDueWithinAMomentAreShownByOnePresentAndNoneEarly) {
+TEST_F(DeadlineTest, TicksDueWithinAMomentAreServedByOnePumpAndNoneEarly) {
   // Two timers of one interval, the second started so far behind the first: their ticks fall
-  // within a millisecond of each other, or beyond it. (This platform waits in whole
-  // milliseconds: the first ticks on time where the second is whole milliseconds behind.)
+  // within 200 µs of each other, or beyond it. (The clock is then set on to a whole
+  // millisecond, so that this platform's waits, in whole milliseconds, end at the first
+  // timer's due time unless the loop waits for the second.)
   struct Case {
     std::uint64_t behind_us;
     int presents_per_pair;
   };
-  const Case cases[] = {{300, 1}, {1000, 1}, {2000, 2}, {5000, 2}};
+  const Case cases[] = {{100, 1}, {200, 1}, {201, 2}, {900, 2}};
   for (const Case& c : cases) {
     HeadlessPlatform p;
     EventLoop l{p};
@@ -514,6 +515,7 @@ TEST_F(DeadlineTest, TicksDueWithinAMomentAreShownByOnePresentAndNoneEarly) {
     p.advance_us(c.behind_us);
     Timer b(l, 20);
     std::uint64_t b_due = p.ticks_us() + 20000u;
+    p.advance_us(1000 - c.behind_us);
     int pairs = 0;
     auto tick = [&](std::uint64_t& due, Rect area) {
       EXPECT_GE(p.ticks_us(), due) << c.behind_us;

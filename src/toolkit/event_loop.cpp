@@ -53,11 +53,6 @@ void EventLoop::remove_window(Window* window) {
 void EventLoop::post(const Event& event) { posted_.push_back(event); }
 
 void EventLoop::pump() {
-  take_events_and_ticks();
-  paint_windows();
-}
-
-void EventLoop::take_events_and_ticks() {
   // Events the toolkit posted before this pump; those posted while it runs wait for the next.
   if (!posted_.empty()) {
     std::deque<Event> posted;
@@ -67,16 +62,7 @@ void EventLoop::take_events_and_ticks() {
   Event e;
   while (platform_.poll_event(e)) dispatch(e);
   fire_due_timers();
-}
-
-void EventLoop::pump_in_wait() {
-  take_events_and_ticks();
-  // When another tick is due within a moment, the two are painted and shown by one present
-  // after it: the reels' ticks fall that close often, and each present costs the X server a
-  // request. Held back once in a row at most, so a frame is never late by more than that.
-  const std::optional<std::uint64_t> due = next_due();
-  present_held_ = !present_held_ && due && *due <= now_us() + kServeTogetherUs;
-  if (!present_held_) paint_windows();
+  paint_windows();
 }
 
 void EventLoop::dispatch(const Event& event) {
@@ -163,12 +149,24 @@ void EventLoop::present() {
   for (Window* w : windows_) w->update();
 }
 
+std::optional<std::uint64_t> EventLoop::next_wake() {
+  const std::optional<std::uint64_t> first = next_due();
+  if (!first) return first;
+  // Ticks due within a moment of the first are served with it by one pump, and shown by one
+  // present: the reels' ticks fall that close now and then, and each present costs the X
+  // server a request. The wait ends at the last of them, so none is served before it is due.
+  std::uint64_t last = *first;
+  for (const Timer* t : timers_) {
+    if (!t->standing() && t->due_ > last && t->due_ <= *first + kServeTogetherUs) last = t->due_;
+  }
+  return last;
+}
+
 void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   if (!posted_.empty()) return;
-  // What changed since the last pump is seen before the wait, not when something wakes it,
-  // unless it waits for the tick that shows it with the next.
-  if (!present_held_) present();
-  std::optional<std::uint64_t> until = next_due();
+  // What changed since the last pump is seen before the wait, not when something wakes it.
+  present();
+  std::optional<std::uint64_t> until = next_wake();
   if (deadline_us && (!until || *deadline_us < *until)) until = deadline_us;
   if (!until) {
     platform_.wait_event(-1);
@@ -178,28 +176,19 @@ void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   platform_.wait_event_until_us(*until);
 }
 
-void EventLoop::present_held() {
-  if (std::exchange(present_held_, false)) paint_windows();
-}
-
 void EventLoop::wait_until(const std::function<bool()>& cond) {
   while (!cond()) {
     wait_step(std::nullopt);
-    pump_in_wait();
+    pump();
   }
-  present_held();
 }
 
 bool EventLoop::wait_until(const std::function<bool()>& cond, std::uint64_t deadline_us) {
   while (!cond()) {
-    if (now_us() >= deadline_us) {
-      present_held();
-      return false;
-    }
+    if (now_us() >= deadline_us) return false;
     wait_step(deadline_us);
-    pump_in_wait();
+    pump();
   }
-  present_held();
   return true;
 }
 

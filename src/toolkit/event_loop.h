@@ -79,10 +79,6 @@ class EventLoop {
   void remove_window(Window* window);
 
   void dispatch(const Event& event);
-  // A pump without its painting; and the pump of the waits, which may hold the painting back
-  // for a tick due within kServeTogetherUs.
-  void take_events_and_ticks();
-  void pump_in_wait();
   void fire_due_timers();
   void paint_windows();
   // The due time of the next timer in microseconds, if one runs.
@@ -90,11 +86,12 @@ class EventLoop {
   // Blocks until the next event, the next due timer or the deadline, whichever comes first,
   // at the microsecond where the platform can; never before.
   void wait_step(std::optional<std::uint64_t> deadline_us);
-  // Ticks due this close after a pump of a wait are painted and presented with its own.
-  static constexpr std::uint64_t kServeTogetherUs = 1000;
-  // Paints and presents what a wait held back, as the wait ends: its caller may not wait
-  // again soon.
-  void present_held();
+  // When the next wait ends for the timers: at the next due time, or at the last one due within
+  // kServeTogetherUs after it, so that a tick that close is served and shown with it.
+  std::optional<std::uint64_t> next_wake();
+  // Ticks due this close to the next are served together with it; none is early, and none is
+  // made later than this.
+  static constexpr std::uint64_t kServeTogetherUs = 200;
 
   Platform& platform_;
   std::vector<Timer*> timers_;
@@ -108,9 +105,6 @@ class EventLoop {
   std::size_t paint_depth_ = 0;
   std::uint64_t next_sequence_ = 0;
   bool minimized_ = false;
-  // The last pump of a wait left what changed unpainted, for a tick due within
-  // kServeTogetherUs.
-  bool present_held_ = false;
   bool quit_requested_ = false;
   Window* modal_ = nullptr;
 };
