@@ -117,6 +117,34 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
   }
 }
 
+// A window of a reel's size of its own, shown, presenting through the memory it shares with
+// the X server; no presenter where there is none.
+struct ReelWindow {
+  ReelWindow()
+      : window(SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS)),
+        shm(window ? x11::ShmPresenter::create(window) : nullptr) {
+    if (!shm || !shm->fit(160, 120)) {
+      shm.reset();
+      return;
+    }
+    SDL_ShowWindow(window);
+    SDL_PumpEvents();
+  }
+  ~ReelWindow() {
+    shm.reset();
+    if (window) SDL_DestroyWindow(window);
+  }
+  ReelWindow(const ReelWindow&) = delete;
+  ReelWindow& operator=(const ReelWindow&) = delete;
+  // The one request that shows the whole window.
+  void put() {
+    const SDL_Rect all{0, 0, 160, 120};
+    shm->put(std::span<const SDL_Rect>(&all, 1));
+  }
+  SDL_Window* window;
+  std::unique_ptr<x11::ShmPresenter> shm;
+};
+
 // What any present of a reel's rectangle on X costs the main thread whatever the program
 // draws, on a window of its own: the one request that shows the rectangle from the memory
 // shared with the server, sent (a poll and a write on the connection); back to back with the
@@ -124,25 +152,18 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
 // nothing when the wait found the connection quiet, as it is then.
 void x11_put(benchmark::State& state, int pace_ms) {
   SdlPlatform platform;
-  SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS);
-  std::unique_ptr<x11::ShmPresenter> shm = window ? x11::ShmPresenter::create(window) : nullptr;
-  if (!shm || !shm->fit(160, 120)) {
-    if (window) SDL_DestroyWindow(window);
+  ReelWindow reel;
+  if (!reel.shm) {
     state.SkipWithError("no X server with shared memory");
     return;
   }
-  SDL_ShowWindow(window);
-  SDL_PumpEvents();
-  void* connection = x11::connection_of(window);
-  const SDL_Rect all{0, 0, 160, 120};
+  void* connection = x11::connection_of(reel.window);
   bool waiting = false;
   paced(state, pace_ms, [&] {
-    shm->put(std::span<const SDL_Rect>(&all, 1));
+    reel.put();
     if (pace_ms == 0) waiting = x11::events_waiting(connection) || waiting;
   });
   benchmark::DoNotOptimize(waiting);
-  shm.reset();
-  SDL_DestroyWindow(window);
 }
 
 void BM_x11_put_and_read(benchmark::State& state) { x11_put(state, 0); }
@@ -355,19 +376,12 @@ BENCHMARK(BM_timerfd_at_pace)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The X request of a reel's rectangle alone, at the reels' pace, on a bare timerfd.
 void BM_x11_put_at_pace(benchmark::State& state) {
   SdlPlatform platform;
-  SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS);
-  std::unique_ptr<x11::ShmPresenter> shm = window ? x11::ShmPresenter::create(window) : nullptr;
-  if (!shm || !shm->fit(160, 120)) {
-    if (window) SDL_DestroyWindow(window);
+  ReelWindow reel;
+  if (!reel.shm) {
     state.SkipWithError("no X server with shared memory");
     return;
   }
-  SDL_ShowWindow(window);
-  SDL_PumpEvents();
-  const SDL_Rect all{0, 0, 160, 120};
-  timerfd_at_pace(state, [&](std::size_t) { shm->put(std::span<const SDL_Rect>(&all, 1)); });
-  shm.reset();
-  SDL_DestroyWindow(window);
+  timerfd_at_pace(state, [&](std::size_t) { reel.put(); });
 }
 BENCHMARK(BM_x11_put_at_pace)->Iterations(1)->Unit(benchmark::kMillisecond);
 
