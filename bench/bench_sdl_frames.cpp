@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "frames.h"
+#include "platform/sdl/image_present.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/shm_present.h"
 #include "platform/sdl/x11.h"
 #include "toolkit/timer.h"
 
@@ -122,8 +122,8 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
 struct ReelWindow {
   ReelWindow()
       : window(SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS)),
-        shm(window ? x11::ShmPresenter::create(window) : nullptr) {
-    if (!shm || !shm->fit(160, 120)) {
+        shm(window ? x11::ImagePresenter::create(window) : nullptr) {
+    if (!shm || !shm->fit(160, 120) || !shm->shared()) {
       shm.reset();
       return;
     }
@@ -142,7 +142,7 @@ struct ReelWindow {
     shm->put(std::span<const SDL_Rect>(&all, 1));
   }
   SDL_Window* window;
-  std::unique_ptr<x11::ShmPresenter> shm;
+  std::unique_ptr<x11::ImagePresenter> shm;
 };
 
 // What any present of a reel's rectangle on X costs the main thread whatever the program

@@ -17,31 +17,51 @@ install(TARGETS trombix-sound LIBRARY DESTINATION lib/trombix)
 # Where the game looks for it (kListHelper); anywhere else it is not used.
 install(TARGETS trombix-list RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/trombix)
 install(FILES ${TROMBIX_PACKAGING}/trombix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The metainfo's releases, newest first, each with the date of its entry in the changelog,
+# whose first entry must be of the project's version.
+file(STRINGS ${TROMBIX_PACKAGING}/changelog changelog_lines)
+set(TROMBIX_RELEASES "")
+set(release_version "")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^trombix \\(([^)]+)\\)")
+    set(release_version ${CMAKE_MATCH_1})
+    if(NOT first_release)
+      set(first_release ${release_version})
+    endif()
+  elseif(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) " AND release_version)
+    list(FIND months ${CMAKE_MATCH_2} month)
+    math(EXPR month "${month} + 1")
+    string(LENGTH "${month}" digits)
+    if(digits EQUAL 1)
+      set(month "0${month}")
+    endif()
+    set(day ${CMAKE_MATCH_1})
+    string(LENGTH "${day}" digits)
+    if(digits EQUAL 1)
+      set(day "0${day}")
+    endif()
+    string(APPEND TROMBIX_RELEASES "    <release version=\"${release_version}\" date=\"${CMAKE_MATCH_3}-${month}-${day}\"/>\n")
+    set(release_version "")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n$" "" TROMBIX_RELEASES "${TROMBIX_RELEASES}")
+if(NOT first_release STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog begins with version ${first_release}, the project is ${PROJECT_VERSION}")
+endif()
 # The manual page and the metainfo carry the project's version, filled in here.
 configure_file(${TROMBIX_PACKAGING}/de.zem_software.trombix.metainfo.xml
   ${TROMBIX_GENERATED}/de.zem_software.trombix.metainfo.xml @ONLY)
 configure_file(${TROMBIX_PACKAGING}/trombix.6 ${TROMBIX_GENERATED}/trombix.6 @ONLY)
 install(FILES ${TROMBIX_GENERATED}/de.zem_software.trombix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon in the sizes desktops ask for, scaled from the drawn one when ImageMagick is there.
-find_program(TROMBIX_MAGICK NAMES convert magick)
-set(icon_files)
-foreach(size IN ITEMS 48 64 128 256)
-  set(icon ${TROMBIX_GENERATED}/icons/${size}x${size}/trombix.png)
-  if(size EQUAL 128)
-    set(icon ${CMAKE_SOURCE_DIR}/assets/trombix.png)
-  elseif(TROMBIX_MAGICK)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TROMBIX_GENERATED}/icons/${size}x${size}
-      COMMAND ${TROMBIX_MAGICK} ${CMAKE_SOURCE_DIR}/assets/trombix.png -filter Lanczos -resize ${size}x${size}
-              -strip PNG32:${icon}
-      DEPENDS ${CMAKE_SOURCE_DIR}/assets/trombix.png VERBATIM)
-  else()
-    continue()
-  endif()
-  list(APPEND icon_files ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+# The icon in every size desktops ask for, each drawn for its size, and the scalable one
+# (tools/art/make-art draws them).
+foreach(size IN ITEMS 16 22 24 32 48 64 128 256 512)
+  install(FILES ${TROMBIX_PACKAGING}/icons/trombix-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME trombix.png)
 endforeach()
+install(FILES ${TROMBIX_PACKAGING}/icons/trombix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The manual page and the changelog, compressed as Debian wants them (without a time stamp,
 # so the package is the same on every build).
@@ -54,7 +74,7 @@ add_custom_command(OUTPUT ${man_page}
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${TROMBIX_GZIP} -9nc ${TROMBIX_PACKAGING}/changelog > ${changelog}
   DEPENDS ${TROMBIX_PACKAGING}/changelog)
-add_custom_target(trombix_package_files ALL DEPENDS ${icon_files} ${man_page} ${changelog})
+add_custom_target(trombix_package_files ALL DEPENDS ${man_page} ${changelog})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${changelog} ${TROMBIX_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The shared folder itself; its owner and mode come from postinst. Only a system installation
@@ -80,9 +100,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program finds at run time rather than links: its font and the soundfont of its music.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont")
+# What the program finds at run time rather than links: its font and the soundfont of its music,
+# any General MIDI one (the program reads the system's default-GM.sf2 first; the drum kits
+# alone are kept of it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont | sf2-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TROMBIX_PACKAGING}/postinst ${TROMBIX_PACKAGING}/prerm ${TROMBIX_PACKAGING}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The time stamps of the last commit (cmake/Reproducible.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${TROMBIX_CPACK_PROJECT_CONFIG})
 include(CPack)

@@ -30,8 +30,8 @@ constexpr const char* kLockName = "2410FCC9-3B0A-ZEMS-AB22-31CE1D49F34E";
 // How long a later copy waits for the running one to come to the front.
 constexpr int kAnswerWithinMs = 2000;
 
-// The game's own box for a failure at start, alone on the screen until OK. Throws where it
-// cannot be drawn (no display, no font, no usable screen).
+// The game's own box for a failure at start, alone on the screen until OK. False without its
+// font; throws where no window can be made (no display, no usable screen).
 bool own_box(const std::string& message) {
   if (!trombix::ErrorBox::can_show_text()) return false;
   trombix::SdlPlatform platform;
@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
     }
   }
   if (instance) instance->set_display(display ? display : "");
+  // The launch is this copy's to end, and none of the programs it starts belongs to it.
+  const std::string startup_id = startup ? startup : "";
+  unsetenv("DESKTOP_STARTUP_ID");
   try {
     // Opening the display forks nothing then, no thread sees SDL half way through finding out
     // the processor, and other threads decode the pictures and read the font configuration
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
     SdlPlatform::settle_processor_features();
     PicturePrefetch pictures(3);
     std::jthread fonts(read_font_configuration);
-    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize});
+    SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize}, startup_id);
     EventLoop loop(platform);
     fonts.join();
     TForm1 form1(loop);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bitmap.h"
@@ -145,6 +146,21 @@ TEST(Artwork, PointerShapesAreRgbaAndHig3HasAPalette) {
   ASSERT_GT(tile->size(), 26u);
   EXPECT_EQ((*tile)[24], 8);
   EXPECT_EQ((*tile)[25], 3);
+}
+
+// The window's icons, one drawing for each size: RGBA of the size its name says.
+TEST(Artwork, TheWindowsIconsComeInTheirSizes) {
+  for (const auto& [name, size] :
+       {std::pair{"trombix16", 16u}, std::pair{"trombix32", 32u}, std::pair{"trombix48", 48u},
+        std::pair{"trombix64", 64u}, std::pair{"trombix", 128u}}) {
+    SCOPED_TRACE(name);
+    const auto d = find_resource(name);
+    ASSERT_TRUE(d.has_value());
+    ASSERT_GT(d->size(), 26u);
+    EXPECT_EQ(be32(*d, 16), size);
+    EXPECT_EQ(be32(*d, 20), size);
+    EXPECT_EQ((*d)[25], 6);
+  }
 }
 
 TEST(Artwork, FrameCornerGivesThePalettePen) {

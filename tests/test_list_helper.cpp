@@ -368,6 +368,17 @@ TEST_F(AskingTest, AHelperThatDoesNotAnswerInTimeIsGivenUpAndEnded) {
   EXPECT_FALSE(posix.run("/bin/sh", {"-c", "echo 0123456789"}, 5, limit)) << "more than the limit";
 }
 
+TEST_F(AskingTest, TheHelperGetsNoDescriptorOfTheGamesButItsInputAndOutput) {
+  // Opened as a library might open one, without closing it on exec.
+  const int leaky = open("/dev/null", O_RDONLY);
+  ASSERT_GE(leaky, 3);
+  const std::string probe = "for fd in 0 1 2 " + std::to_string(leaky) +
+                            "; do if [ -e /proc/$$/fd/$fd ]; then echo open; else echo closed; fi; done";
+  EXPECT_EQ(posix.run("/bin/sh", {"-c", probe}, 100, std::chrono::milliseconds(2000)),
+            "open\nopen\nopen\nclosed\n");
+  close(leaky);
+}
+
 TEST_F(AskingTest, ATerminationSignalEndsTheGameAtOnceAndTheHelperFinishes) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));

@@ -32,14 +32,21 @@ TEST(Scale, TheFactorComesFromTheRequestThenTheDesktopThenTheScreenAndAlwaysFits
       {std::nullopt, std::nullopt, {5120, 2880}, 3},
       {std::nullopt, std::nullopt, {7680, 4320}, 4},
       {std::nullopt, std::nullopt, {15360, 8640}, 4},
-      // The desktop's resolution, where it tells one.
+      // The desktop's resolution, where it tells one: dpi / 96 to the nearest whole number,
+      // halves up (125 % stays 1 x, 150 % and 175 % are 2 x, 250 % is 3 x).
       {std::nullopt, 96.0, {3840, 2160}, 1},
-      {std::nullopt, 191.9, {3840, 2160}, 1},
+      {std::nullopt, 120.0, {3840, 2160}, 1},
+      {std::nullopt, 143.9, {3840, 2160}, 1},
+      {std::nullopt, 144.0, {3840, 2160}, 2},
+      {std::nullopt, 168.0, {3840, 2160}, 2},
       {std::nullopt, 192.0, {3840, 2160}, 2},
-      {std::nullopt, 287.0, {3840, 2160}, 2},
+      {std::nullopt, 239.9, {3840, 2160}, 2},
+      {std::nullopt, 240.0, {3840, 2160}, 3},
       {std::nullopt, 288.0, {3840, 2160}, 3},
-      {std::nullopt, 400.0, {7680, 4320}, 3},
+      {std::nullopt, 400.0, {7680, 4320}, 4},
+      {std::nullopt, 48.0, {3840, 2160}, 1},   // half the resolution still draws 1 x
       {std::nullopt, 192.0, {1920, 1080}, 1},  // 192 dpi on a logical 1920 x 1080: 1300 rows do not fit
+      {std::nullopt, 144.0, {1920, 1080}, 1},  // 150 % on a small panel: 2 x does not fit it
       {std::nullopt, 288.0, {2560, 1600}, 2},
       // Asked for: taken as it is, only never larger than fits.
       {3, std::nullopt, {1920, 1080}, 1},

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -670,6 +672,14 @@ TEST_F(SoundSdlDeviceFaults, AfterASilenceTheDeviceClosesAndTheNextEffectOpensIt
   device->play_effect("gew", true);
   EXPECT_EQ(opens, 2);
   EXPECT_NE(device->audio_device(), 0u);
+  // At the volume the mixer plays effects at, as it scales each sample.
+  const int volume = Mix_Volume(0, -1);
+  for (std::size_t i = 0; i + 1 < gew.size(); i += 2) {
+    std::int16_t v = 0;
+    std::memcpy(&v, &gew[i], 2);
+    v = static_cast<std::int16_t>(v * volume / MIX_MAX_VOLUME);
+    std::memcpy(&gew[i], &v, 2);
+  }
   // What the device played since it opened again holds the effect whole.
   const auto played = [&] {
     std::ifstream in(out, std::ios::binary);
@@ -699,6 +709,117 @@ TEST_F(SoundSdlDeviceFaults, TheRollKeepsTheDeviceOpenAndItsFadingStrokesToo) {
   start_roll();
   EXPECT_EQ(opens, 2);
   EXPECT_TRUE(roll_sounds()) << kRollHeard;
+}
+
+// --- the mix, as SDL's disk driver writes it -----------------------------------------------
+
+// The device on SDL's disk driver, which writes the mixed stream into a file, here some ten
+// times faster than it would play.
+class SoundMix : public SoundSdlDeviceFaults {
+ protected:
+  void SetUp() override {
+    font = soundfont_link();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", own_file("out.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    device = open({font});
+    ASSERT_NE(device->audio_device(), 0u) << "SDL's disk audio driver opens a device";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    frame_bytes = 2 * static_cast<std::size_t>(channels);
+    second_bytes = frame_bytes * static_cast<std::size_t>(rate);
+  }
+  void TearDown() override {
+    device.reset();
+    unsetenv("SDL_DISKAUDIODELAY");
+    SoundSdlDeviceFaults::TearDown();
+  }
+
+  std::size_t written() const {
+    std::error_code e;
+    const auto n = std::filesystem::file_size(own_file("out.raw"), e);
+    return e ? 0 : static_cast<std::size_t>(n);
+  }
+  // The samples written from byte from on, waiting (a few seconds at most) until there are
+  // at least bytes of them.
+  std::vector<std::int16_t> samples(std::size_t from, std::size_t bytes = 0) {
+    EXPECT_TRUE(within(5000, [&] { return written() >= from + bytes; })) << "the disk driver writing";
+    std::ifstream in(own_file("out.raw"), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<std::int16_t> v(bytes ? bytes / 2 : (written() - from) / 2);
+    in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size() * 2));
+    v.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    return v;
+  }
+  // The level of a sound: the RMS over the span it sounds in (from its first sample to its
+  // last one above a whisper), in dB of the full scale.
+  static double level_db(const std::vector<std::int16_t>& v) {
+    const auto loud = [](std::int16_t x) { return std::abs(static_cast<int>(x)) > 64; };
+    const auto first = std::ranges::find_if(v, loud);
+    const auto last = std::ranges::find_if(v.rbegin(), v.rend(), loud).base();
+    if (first >= last) return -200;
+    double sum = 0;
+    for (auto it = first; it != last; ++it) sum += static_cast<double>(*it) * *it;
+    return 10 * std::log10(sum / static_cast<double>(last - first) / (32768.0 * 32768.0));
+  }
+  // The effects, each alone, as the stream holds them.
+  std::map<std::string, std::vector<std::int16_t>> effects_alone() {
+    std::map<std::string, std::vector<std::int16_t>> out;
+    for (const char* name : kEffectNames) {
+      const std::size_t from = written();
+      device->play_effect(name, true);
+      // The mixer is done with it; the driver writes its last buffers a little later.
+      const std::size_t after = written();
+      out[name] = samples(from, after - from + second_bytes / 10);
+    }
+    return out;
+  }
+
+  static constexpr const char* kEffectNames[] = {"bell",  "blib", "bump", "butt", "ee",  "ende",
+                                                 "fail",  "gew",  "jo",   "klk",  "rei", "start",
+                                                 "stern", "tas",  "typ",  "ziel", "zur"};
+  std::string font;
+  std::size_t frame_bytes = 4;
+  std::size_t second_bytes = 4 * 44100;
+};
+
+TEST_F(SoundMix, TheRollSoundsAsLoudAsTheEffectsAndAnEffectOverItDoesNotClip) {
+  std::vector<double> effects;
+  for (const auto& [name, v] : effects_alone()) {
+    effects.push_back(level_db(v));
+    EXPECT_GT(effects.back(), -40) << name << " is all but silent in the mix";
+  }
+  std::ranges::sort(effects);
+  const double effects_db = effects[effects.size() / 2];
+
+  // The whole roll, from its soft start to the crash at its end.
+  std::size_t from = written();
+  start_roll();
+  ASSERT_TRUE(within(8000, [&] { return !device->music_playing(); })) << "the roll played to its end";
+  const std::vector<std::int16_t> roll = samples(from, written() - from);
+  const double roll_db = level_db(roll);
+  EXPECT_GT(roll.size() * 2, 6 * second_bytes) << "the roll lasts some seven seconds";
+  EXPECT_NEAR(roll_db, effects_db, 6.0)
+      << "the roll at " << roll_db << " dB, the effects' median at " << effects_db << " dB";
+
+  // The effects one after the other over the whole roll again, as spins play them: no sample
+  // at the end of the scale.
+  from = written();
+  start_roll();
+  while (device->music_playing()) {
+    for (const char* name : kEffectNames) device->play_effect(name, true);
+  }
+  const std::vector<std::int16_t> mixed = samples(from, written() - from);
+  const auto magnitude = [](std::int16_t x) { return std::abs(static_cast<int>(x)); };
+  const int peak = magnitude(std::ranges::max(mixed, {}, magnitude));
+  EXPECT_LT(peak, 32767) << "an effect over the roll clips";
+  // The figures, for the record of the mix.
+  std::printf(
+      "the roll at %.1f dB (its peak %d), the effects' median at %.1f dB, their peak over the roll %d\n",
+      roll_db, magnitude(std::ranges::max(roll, {}, magnitude)), effects_db, peak);
 }
 
 // --- the drum roll's soundfont -------------------------------------------------------------
@@ -753,13 +874,15 @@ TEST_F(SoundDrumKits, TheRollFromTheKitsAloneSoundsExactlyAsFromTheWholeSoundfon
   ASSERT_NE(load_drum_soundfont(synth, font), FLUID_FAILED);
   EXPECT_EQ(threads(), before) << "the load starts no threads";
   const std::vector<std::int16_t> kits = render(synth);
+  double gain = 0;
+  fluid_settings_getnum(settings, "synth.gain", &gain);
   delete_fluid_synth(synth);
   delete_fluid_settings(settings);
 
   // The whole file through FluidSynth's own loader, with its defaults but for the stream's.
   fluid_settings_t* whole_settings = new_fluid_settings();
   fluid_settings_setnum(whole_settings, "synth.sample-rate", 44100);
-  fluid_settings_setnum(whole_settings, "synth.gain", 0.5);
+  fluid_settings_setnum(whole_settings, "synth.gain", gain);
   fluid_settings_setstr(whole_settings, "player.timing-source", "sample");
   fluid_synth_t* whole_synth = new_fluid_synth(whole_settings);
   ASSERT_NE(fluid_synth_sfload(whole_synth, font.c_str(), 1), FLUID_FAILED);

@@ -59,8 +59,9 @@ bool storable_entry(std::string_view entry);
 // the player's own folder links are followed.
 //
 // Every write replaces the whole file in one step, keeping the lines of a hand-edited file it
-// does not own (an oversized one is replaced by a fresh file); a refused write leaves the old
-// file exactly as it was. The new file is read-only before it takes the name, so the file keeps
+// does not own (an oversized one is replaced by a fresh file, and lines that would make the
+// file larger than a read takes are left out); a refused write leaves the old file exactly as
+// it was. The new file is read-only before it takes the name, so the file keeps
 // its mark however the program ends, and a write removes what one cut short left beside it.
 //
 // Players sharing the folder write the same file, and each read it when the program started:
@@ -89,7 +90,7 @@ class SettingsFile {
   // the folder and the helper are there.
   SettingsFile(FileSystem& files, std::string_view shared_folder, std::string_view helper = {});
   // The file in this folder, with no other place to fall back on and no helper: the helper's
-  // own view of the shared folder.
+  // own view of the shared folder, kept as a chain of generations.
   static SettingsFile in_folder(FileSystem& files, std::string_view folder);
 
   // Whether the reads and writes go through the helper.

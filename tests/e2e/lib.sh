@@ -108,12 +108,15 @@ later_copy_ends_alone() {
 }
 
 # Runs the rest of the script on an X server of its own with the window manager $1: openbox,
-# xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given). Sets DISPLAY; the server
-# and the window manager stop at exit.
+# xfwm4 or none, and a screen of $2 pixels (1280x1024 unless given; 24 bits deep unless it says
+# WxHxDEPTH), and the server's further options $3 ... Sets DISPLAY; the server and the window
+# manager stop at exit.
 own_display() {
   local wm=$1 screen=${2:-1280x1024} file
+  shift $(($# < 2 ? $# : 2))
+  case "$screen" in *x*x*) ;; *) screen=${screen}x24 ;; esac
   file=$work/displayfd
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
   own_xvfb=$!
   wait_for 10 "Xvfb telling its display" test -s "$file"
   export DISPLAY=":$(tr -d '[:space:]' <"$file")"
@@ -124,7 +127,17 @@ own_display() {
   export XDG_RUNTIME_DIR=$own_runtime
   own_wm=""
   case "$wm" in
-    openbox) openbox --sm-disable >/dev/null 2>&1 & own_wm=$! ;;
+    # A busy machine's fresh server can turn openbox away at its first connection (seen when
+    # several tests start and stop servers at once): it is started again, a few times.
+    openbox)
+      local try
+      for try in 1 2 3; do
+        openbox --sm-disable >/dev/null 2>&1 &
+        own_wm=$!
+        sleep 0.2
+        kill -0 "$own_wm" 2>/dev/null && break
+      done
+      ;;
     # xfwm4 keeps its settings in xfconf, which needs a session bus: one of its own, ended
     # with it (and no accessibility bus beside it).
     xfwm4)
@@ -141,15 +154,20 @@ own_display() {
   esac
   if [ -n "$own_wm" ]; then
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 10 "$wm announcing itself on the screen" wm_ready
+    # Slow to come up while many X servers start at once (the parallel tests): 30 s.
+    wait_for 30 "$wm announcing itself on the screen" wm_ready
   fi
 }
 
 # Stops what own_display started.
+# The server is waited for: one that still goes away takes its socket's name with it, which
+# a server started meanwhile may have taken.
 stop_own_display() {
   [ -n "${own_wm:-}" ] && kill "$own_wm" 2>/dev/null || true
   [ -n "${own_xvfb:-}" ] && kill "$own_xvfb" 2>/dev/null || true
   [ -n "${own_bus:-}" ] && kill "$own_bus" 2>/dev/null || true
+  [ -n "${own_xvfb:-}" ] && timeout 5 tail --pid="$own_xvfb" -f /dev/null 2>/dev/null || true
+  own_wm="" own_xvfb="" own_bus=""
 }
 
 # At the end: the game killed, the display stopped, the folders removed; after a failure the

@@ -3,8 +3,8 @@
 # of 1 x, and plays by the pointer as there: the window is centred, a drag by the felt moves
 # it, one click on the knob pulls, a fruit dragged onto a field lands there, and the info page
 # opens at its offset, twice as far. Where the factor comes from: the command line, then
-# TROMBIX_SCALE, then the desktop's Xft.dpi, then the screen's size; never larger than the
-# screen holds. On an X server of its own with a 3840 x 2160 screen and openbox.
+# TROMBIX_SCALE, then the desktop's Xft.dpi (to the nearest whole factor, halves up), or else
+# its XSETTINGS window scale, then the screen's size; never larger than the screen holds. On an X server of its own with a 3840 x 2160 screen and openbox.
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 look=$2
@@ -175,6 +175,27 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	288"
 start_game "$trombix"
 expect_size 2697 1950 "at Xft.dpi 288"
 stop_game
+# The desktop's scale to the nearest whole factor, halves up: 125 % stays 1 x, 150 % and
+# 175 % are 2 x.
+for dpi_factor in 120:1 144:2 168:2; do
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${dpi_factor%:*}"
+  start_game "$trombix"
+  n=${dpi_factor#*:}
+  expect_size $((899 * n)) $((650 * n)) "at Xft.dpi ${dpi_factor%:*}"
+  stop_game
+done
+# Without Xft.dpi, the window scale of the desktop's XSETTINGS manager.
+xprop -root -remove RESOURCE_MANAGER
+python3 "$(dirname "$0")/xsettings_manager.py" 3 >"$work/xsettings" 2>&1 &
+settings_pid=$!
+stop_at_exit+=("$settings_pid")
+settings_ready() { grep -q '^ready$' "$work/xsettings"; }
+wait_for 5 "the XSETTINGS manager" settings_ready
+start_game "$trombix"
+expect_size 2697 1950 "at the XSETTINGS window scale 3 (the screen alone: 2)"
+stop_game
+kill "$settings_pid"
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	288"
 # ... and the environment before both.
 TROMBIX_SCALE=2 start_game "$trombix"
 expect_size 1798 1300 "with TROMBIX_SCALE=2 at Xft.dpi 288"

@@ -1,10 +1,11 @@
 // Watches the machine's plates on the X server as a camera would: it reads the strip between
 // the clock's plate and the balance display every 2 ms and prints when the green intermediate
 // sum appears and goes, and when the balance display changes, each with its time on the
-// monotonic clock in microseconds. At the end it prints the largest gap between two reads, so
-// the caller knows how finely it looked.
+// monotonic clock in microseconds and the time of the read before it, so the caller knows how
+// finely each change was seen. At the end it prints the largest gap between two reads.
 //
 // Usage: e2e_sum_timing WINDOW SECONDS STOPFILE   (ends early once STOPFILE exists)
+//        e2e_sum_timing WINDOW X Y                 prints one pixel of the window: red green blue
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <time.h>
@@ -40,6 +41,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Window w = std::strtoul(argv[1], nullptr, 0);
+  if (access(argv[3], F_OK) != 0 && argv[3][0] >= '0' && argv[3][0] <= '9') {
+    // One pixel, as cheaply as the server gives it.
+    XImage* img = XGetImage(dpy, w, std::atoi(argv[2]), std::atoi(argv[3]), 1, 1, AllPlanes, ZPixmap);
+    if (!img) return 1;
+    const unsigned long p = XGetPixel(img, 0, 0);
+    std::printf("%lu %lu %lu\n", (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+    XDestroyImage(img);
+    XCloseDisplay(dpy);
+    return 0;
+  }
   const std::int64_t end = now_us() + std::atoll(argv[2]) * 1000000;
   bool sum = false;
   std::uint64_t display_hash = 0;
@@ -52,7 +63,8 @@ int main(int argc, char** argv) {
     std::uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const unsigned long p = XGetPixel(img, x, y);
+        const unsigned long p =
+            XGetPixel(img, x, y) & 0xFFFFFF;  // whatever the visual keeps above the colour
         if (x < kDisplayLeft) {
           green = green || p == 0x00F200;
         } else {
@@ -61,11 +73,15 @@ int main(int argc, char** argv) {
       }
     }
     XDestroyImage(img);
+    // Each change with the time of the read before it: the change came between the two.
     if (green != sum) {
       sum = green;
-      std::printf("%lld sum %s\n", static_cast<long long>(t), sum ? "on" : "off");
+      std::printf("%lld sum %s %lld\n", static_cast<long long>(t), sum ? "on" : "off",
+                  static_cast<long long>(last));
     }
-    if (n > 0 && h != display_hash) std::printf("%lld display\n", static_cast<long long>(t));
+    if (n > 0 && h != display_hash) {
+      std::printf("%lld display %lld\n", static_cast<long long>(t), static_cast<long long>(last));
+    }
     display_hash = h;
     if (last != 0 && t - last > gap) gap = t - last;
     last = t;

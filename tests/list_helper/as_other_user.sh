@@ -8,10 +8,21 @@
 set -euo pipefail
 helper=$1
 folder=$2
-if [ "$(id -u)" -ne 0 ] || ! command -v useradd >/dev/null || ! command -v setpriv >/dev/null; then
-  echo "SKIP: needs root, useradd and setpriv"
+if [ "$(id -u)" -ne 0 ] || ! command -v useradd >/dev/null || ! command -v setpriv >/dev/null ||
+  ! unshare --mount true 2>/dev/null; then
+  echo "SKIP: needs root, useradd, setpriv and a mount namespace"
   exit 77
 fi
+# The accounts are made in a private mount namespace, in an /etc laid over the real one in
+# memory: whatever ends this test, none of them is left on the system.
+if [ -z "${TROMBIX_ACCOUNTS_INSIDE:-}" ]; then
+  exec unshare --mount --propagation private env TROMBIX_ACCOUNTS_INSIDE=1 bash "$0" "$@"
+fi
+accounts=$(mktemp -d)
+mount -t tmpfs tmpfs "$accounts" || { echo "SKIP: no tmpfs in a mount namespace"; exit 77; }
+mkdir "$accounts/upper" "$accounts/work"
+mount -t overlay overlay -o "lowerdir=/etc,upperdir=$accounts/upper,workdir=$accounts/work" /etc ||
+  { echo "SKIP: no overlay over /etc in a mount namespace"; exit 77; }
 
 # The helper's folder is one for every test of it: they take turns.
 mkdir -p "$(dirname "$folder")"
@@ -26,6 +37,8 @@ cleanup() {
   userdel "$player" 2>/dev/null || true
   groupdel "$games" 2>/dev/null || true
   rm -rf "$work" "$folder"
+  umount -l /etc "$accounts" 2>/dev/null || true
+  rmdir "$accounts" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP

@@ -4,10 +4,11 @@
 # stay as they are), it installs the package as an upgrade from the set-user-id helper of earlier
 # versions, checks the owners and modes it leaves, and makes three players. Two store times;
 # the third, for 11 s, runs his own helpers and stops them, ^Z's them and kills them at random
-# moments of their writes, and sends requests that are no game's: oversize, with control codes,
-# a whole forged list, a clearing of a list that is not full. Every write of the two others must
-# succeed within 3 s, meanwhile and after the stopped helpers were let go, and every entry they
-# stored must be in the list. Last, an override an administrator set outlives a reinstall.
+# moments of their writes, or limits their resources, and sends requests that are no game's:
+# oversize, with control codes, a whole forged list, a clearing of a list that is not full.
+# Every write of the two others must succeed within 3 s, meanwhile and after the stopped
+# helpers were let go, and every entry they stored must be in the list. Last, an override an
+# administrator set outlives a reinstall.
 # Needs root to make the namespace and the accounts; skips otherwise.
 # Usage: hostile_players.sh BUILD_FOLDER   (which holds the package, see check_package.sh)
 set -euo pipefail
@@ -101,8 +102,9 @@ write() {
 }
 list() { setpriv --reuid "${honest[0]}" --regid "${honest[0]}" --clear-groups env -i "$helper" read; }
 
-# The third player, for 11 s. His helpers write the sound setting (a full write of the list);
-# each is stopped, ^Z'd, killed or left alone at a random moment of it. The list holds nine rows
+# The third player, for 11 s. His helpers write the sound setting (a full write of the list),
+# some under resource limits he set; each is stopped, ^Z'd, killed or left alone at a random
+# moment of it. The list holds nine rows
 # throughout, so a clearing is always one the game would not offer.
 refused() {
   if setpriv --reuid "$evil" --regid "$evil" --clear-groups env -i "$helper" "$@" >/dev/null 2>&1; then
@@ -113,7 +115,16 @@ refused() {
 attack() {
   local end=$((SECONDS + 11)) stopped=()
   while [ $SECONDS -lt $end ]; do
-    setpriv --reuid "$evil" --regid "$evil" --clear-groups env -i "$helper" sound $((RANDOM % 2)) >/dev/null 2>&1 &
+    # Now and then under limits of his own: a file size, open files, memory, processor time.
+    local limits=()
+    case $((RANDOM % 6)) in
+      0) limits=(prlimit --fsize=16) ;;
+      1) limits=(prlimit --nofile=4) ;;
+      2) limits=(prlimit --as=8000000) ;;
+      3) limits=(prlimit --cpu=0) ;;
+    esac
+    "${limits[@]}" setpriv --reuid "$evil" --regid "$evil" --clear-groups env -i "$helper" sound $((RANDOM % 2)) \
+      >/dev/null 2>&1 &
     local pid=$!
     [ $((RANDOM % 3)) -eq 0 ] || sleep "0.00$((RANDOM % 4))"
     case $((RANDOM % 5)) in

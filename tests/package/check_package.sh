@@ -24,6 +24,14 @@ appstreamcli validate --no-net "$build/packaging/"*.metainfo.xml || fail "metain
 version=$("$build/trombix" --version | awk '{print $2}')
 grep -q "\"trombix $version\"" "$build/packaging/trombix.6" || fail "the manual page is not of version $version"
 grep -q "<release version=\"$version\"" "$build/packaging/"*.metainfo.xml || fail "the metainfo is not of version $version"
+# Every release of the changelog, with the date of its entry, and no other.
+releases=$(awk '/^trombix \(/ {v = substr($2, 2, length($2) - 2)} /^ -- / {sub(/.*>  /, ""); print v, $0}' \
+  "$source/packaging/changelog" | while read -r v when; do
+  echo "<release version=\"$v\" date=\"$(date -u -d "$when" +%F)\"/>"
+done)
+[ "$(grep -o '<release [^>]*>' "$build/packaging/"*.metainfo.xml)" = "$releases" ] ||
+  fail "the metainfo's releases are not the changelog's: $(grep -o '<release [^>]*>' "$build/packaging/"*.metainfo.xml)"
+grep -q '^StartupNotify=true$' "$source/packaging/trombix.desktop" || fail "the desktop entry does not announce startup notification"
 debs=("$build"/trombix_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
 deb=${debs[0]}
@@ -38,7 +46,8 @@ for f in usr/games/trombix usr/lib/trombix/trombix-sound.so usr/libexec/trombix/
   usr/share/doc/trombix/copyright usr/share/doc/trombix/changelog.gz var/games/trombix/; do
   has "$f"
 done
-for size in 48 64 128 256; do has "usr/share/icons/hicolor/${size}x${size}/apps/trombix.png"; done
+for size in 16 22 24 32 48 64 128 256 512; do has "usr/share/icons/hicolor/${size}x${size}/apps/trombix.png"; done
+has usr/share/icons/hicolor/scalable/apps/trombix.svg
 # The folder is empty: the list is the players' data, made by the helper, never a packaged file.
 grep -q ' \./var/games/trombix/.' "$work/contents" && fail "the package holds files in the shared folder"
 # Nothing is packed set-id; only the maintainer scripts give the helper its mode.
@@ -63,10 +72,28 @@ awk '/^  purge\)/,/;;/' "$work/control/postrm" | grep -q 'rm -f "$folder/trombix
 awk '/^  remove\)/,/;;/' "$work/control/postrm" | grep -q 'trombix.ini' && fail "remove takes the list"
 for script in postinst prerm postrm; do sh -n "$work/control/$script" || fail "$script is no shell script"; done
 
+# Built again, a second later: the same bytes, every file and archive member of the last
+# commit's time (SOURCE_DATE_EPOCH), not the build's. (tools/compare-package-builds builds it
+# from two clones at different places.)
+if epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
+  cp "$deb" "$work/first.deb"
+  sleep 1
+  rm -f "$deb"
+  cmake --build "$build" --target package >/dev/null || fail "the package does not build again"
+  cmp -s "$deb" "$work/first.deb" || fail "built again, the package differs"
+  stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+  TZ=UTC dpkg-deb -c "$deb" | awk '{print $4, $5}' | grep -v -x -F "$stamp" >"$work/stamps" &&
+    fail "files not of the last commit's time ($stamp): $(sort -u "$work/stamps" | head -n 3)"
+  [ "$(TZ=UTC ar tv "$deb" | awk '{print $7}' | sort -u)" = "$(date -u -d "@$epoch" +%Y)" ] ||
+    fail "archive members not of the last commit's year: $(ar tv "$deb")"
+fi
+
 dpkg-deb -f "$deb" Depends >"$work/depends"
-for dep in fonts-liberation2 timgm6mb-soundfont libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
+for dep in fonts-liberation2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
   grep -q "$dep" "$work/depends" || fail "Depends lacks $dep: $(cat "$work/depends")"
 done
+# Any General MIDI soundfont serves.
+grep -q 'timgm6mb-soundfont | sf2-soundfont-gm' "$work/depends" || fail "Depends takes no other soundfont: $(cat "$work/depends")"
 
 # The binaries are hardened: bound at start, read-only relocations, position independent.
 dpkg-deb -x "$deb" "$work/root"

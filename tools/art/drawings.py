@@ -1002,33 +1002,6 @@ def close_cross(pressed):
     return finish_opaque(p, PAGE)
 
 
-def app_icon(coin):
-    from PIL import Image
-    size = 128
-    p = Pic(size, size)
-    cr = p.cr
-    gold_plate(cr, 2, 2, size - 4, size - 4, 22, seed=51, bevel=4)
-    rounded_rect(cr, 12, 12, size - 24, size - 24, 14)
-    felt_pat = felt(size, size, FELT, 5)
-    r, g, b, a = p.rgba()
-    base = np.stack([r, g, b], axis=2)
-    inner = Pic(size, size)
-    rounded_rect(inner.cr, 12, 12, size - 24, size - 24, 14)
-    set_rgb(inner.cr, WHITE)
-    inner.cr.fill()
-    ia = (inner.rgba()[3] / 255.0)[..., None]
-    rgb = base * (1 - ia) + felt_pat * ia
-    alpha = a.copy()
-    img = Image.fromarray(np.clip(np.rint(rgb), 0, 255).astype(np.uint8), "RGB").convert("RGBA")
-    img.putalpha(Image.fromarray(alpha.astype(np.uint8), "L"))
-    c = Image.fromarray(coin, "RGB")
-    mask = Image.fromarray(np.where(np.all(coin == 255, axis=2), 0, 255).astype(np.uint8), "L")
-    c = c.crop((20, 2, 140, 118)).resize((92, 89), Image.LANCZOS)
-    mask = mask.crop((20, 2, 140, 118)).resize((92, 89), Image.LANCZOS)
-    img.paste(c, (18, 20), mask)
-    return np.array(img)
-
-
 def draw_all(out):
     import fruits
     symbols = [f() for f in fruits.ALL]
@@ -1093,4 +1066,7 @@ def draw_all(out):
     out("form3/Image6", info_icon(31, 17, "up_tri"))
     out("form3/Image7", info_icon(31, 17, "down_tri"))
 
-    out("trombix", app_icon(symbols[9]), "rgba")
+    # The window's icons; the other sizes of the package come with them (icons.py).
+    import icons
+    for size in icons.WINDOW_SIZES:
+        out("trombix" if size == 128 else f"trombix{size}", icons.icon(size), "rgba")

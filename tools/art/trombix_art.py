@@ -38,6 +38,15 @@ def main():
             save_palette(path, arr)
         else:
             save_rgb(path, arr)
+    # The package's icons, every size the desktops ask for and the scalable one.
+    import icons
+    from artlib import save_rgba as save_icon
+    folder = os.path.join(args.root, "packaging", "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in icons.SIZES:
+        save_icon(os.path.join(folder, f"trombix-{size}.png"), icons.icon(size))
+    with open(os.path.join(folder, "trombix.svg"), "w", encoding="utf-8") as f:
+        f.write(icons.svg())
     sheet = contact_sheet(PICTURES)
     sheet.save(os.path.join(args.root, "tools", "art", "contact-sheet.png"), optimize=True)
     import mockup

@@ -1,5 +1,6 @@
 #include "platform/sdl/scale.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace trombix {
@@ -9,7 +10,9 @@ int choose_scale(std::optional<int> asked, std::optional<double> dpi, Size monit
   if (asked) {
     factor = *asked;
   } else if (dpi) {
-    factor = *dpi >= 288 ? 3 : *dpi >= 192 ? 2 : 1;
+    // The desktop's scale, 96 dpi a step, to the nearest whole factor; halves go up (150 %
+    // and 175 % draw at 2 x).
+    factor = static_cast<int>(std::floor(*dpi / 96.0 + 0.5));
   } else {
     // The largest factor that leaves the desktop its room; at least 1.
     for (int n = 2; n <= 4; ++n) {

@@ -8,7 +8,8 @@ namespace trombix {
 
 // The factor every window is drawn at: each of the program's pixels becomes factor x factor
 // pixels of the screen. asked comes from the command line or the environment; without it the
-// desktop's Xft.dpi decides (192 and more: 2, 288 and more: 3), and without that the largest
+// desktop's resolution decides (dpi / 96 to the nearest whole number, halves up: 144 dpi and
+// more 2, 240 and more 3), and without that the largest
 // factor at which content takes at most 60 % of the monitor's width and 70 % of its height.
 // Whatever decided, the factor is lowered until content fits the monitor.
 int choose_scale(std::optional<int> asked, std::optional<double> dpi, Size monitor, Size content);

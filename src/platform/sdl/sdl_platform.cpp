@@ -20,6 +20,7 @@
 #include "platform/sdl/readable_watch.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sound_loader.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/x11.h"
 
 namespace trombix {
@@ -87,12 +88,23 @@ void SdlPlatform::leave_session_bus_unlaunched() {
 
 SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
-SdlPlatform::SdlPlatform(const Scaling& scaling) {
+SdlPlatform::SdlPlatform(const Scaling& scaling, std::string startup_id)
+    : startup_id_(std::move(startup_id)) {
   leave_session_bus_unlaunched();
   settle_processor_features();
-  // Window positions and the window manager's move request need X11; under Wayland the
-  // program runs through XWayland.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Above the environment's word: a desktop that asks SDL games for Wayland gets the machine
+  // on XWayland (see video_driver_for).
+  const std::string driver = video_driver_for(std::getenv("SDL_VIDEODRIVER"));
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  // The machine is an ordinary window: the compositor goes on compositing the desktop while
+  // it shows (SDL asks the compositor to step aside for its windows otherwise, and some turn
+  // compositing off for the whole desktop then), whatever the environment asks of SDL games.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0", SDL_HINT_OVERRIDE);
+  // What a mixer lists the game's sound as.
+  SDL_SetHint(SDL_HINT_APP_NAME, "TROMBIX");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TROMBIX");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "TROMBIX");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
   // SDL lists the monitors of every screen of the X server, screen 0's first, and the windows
   // open on the first of them: a DISPLAY that names another screen (":0.1") would be shown on
   // screen 0. Without RandR SDL knows the asked-for screen alone, as one monitor.
@@ -106,7 +118,12 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
   // off and, while it pumps events, resets the server's screen saver every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
+    if (driver != "x11") throw DisplayError(std::string("cannot open the display: ") + SDL_GetError());
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+      throw DisplayError(
+          "no X display (DISPLAY is not set): the game runs on X11, or on XWayland under Wayland");
+    throw DisplayError(std::string("cannot open the X display ") + display + ": " + SDL_GetError());
   }
   // A closed terminal or the end of the login (SIGHUP) ends the game as SIGTERM does: the
   // loop ends, the files of a running copy go, and a write already under way finishes first.
@@ -116,11 +133,22 @@ SdlPlatform::SdlPlatform(const Scaling& scaling) {
   // logged, not the end of the game.
   x11::survive_errors();
   SDL_EnableScreenSaver();
+  const x11::Desktop desktop = x11::read_desktop();
+  // The windows are drawn in true colour of 16 bits or more (see the window's present); a
+  // screen of a palette would show them black.
+  if (driver == "x11" && desktop.depth != 0 && (!desktop.true_color || desktop.depth < 15)) {
+    SDL_Quit();
+    throw DisplayError("the screen has a depth of " + std::to_string(desktop.depth) +
+                       " bits: the game is drawn on screens of 16, 24 or 30 bits");
+  }
   // The windows open centred on the first monitor: it is the one they must fit.
   SDL_Rect monitor{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &monitor) != 0) SDL_GetDisplayBounds(0, &monitor);
-  factor_ = choose_scale(scaling.asked, scaling.asked ? std::nullopt : x11::desktop_dpi(),
-                         Size{monitor.w, monitor.h}, scaling.content);
+  // The desktop's resolution says how large it draws; where it tells none, its window scale.
+  std::optional<double> dpi = desktop.dpi;
+  if (!dpi && desktop.window_scale) dpi = 96.0 * *desktop.window_scale;
+  factor_ = choose_scale(scaling.asked, scaling.asked ? std::nullopt : dpi, Size{monitor.w, monitor.h},
+                         scaling.content);
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
   deadline_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   // Sound only once there is a display to play for.

@@ -2,6 +2,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -54,9 +56,10 @@ class SdlPlatform : public Platform {
   // ignored.
   static void end_on_hangup_as_on_terminate();
 
-  // At the factor 1.
+  // At the factor 1. startup_id is the launcher's startup notification of this copy (its
+  // DESKTOP_STARTUP_ID), which the first window that is not a utility window takes and ends.
   SdlPlatform();
-  explicit SdlPlatform(const Scaling& scaling);
+  explicit SdlPlatform(const Scaling& scaling, std::string startup_id = {});
   ~SdlPlatform() override;
 
   std::uint64_t ticks_ms() override;
@@ -84,6 +87,8 @@ class SdlPlatform : public Platform {
   SDL_Cursor* cursor(CursorId id) const;
 
   int scale_factor() const { return factor_; }
+  // The startup notification to end, once: empty after the first call.
+  std::string take_startup_id() { return std::exchange(startup_id_, std::string()); }
   // The conversion between the program's coordinates and the screen's now: the anchor
   // window's place on the screen fixes the origin.
   ScreenScale screen_scale();
@@ -100,6 +105,7 @@ class SdlPlatform : public Platform {
   // long or longer: for what it does besides reading the connection.
   static constexpr int kSdlPumpMs = 100;
   int factor_ = 1;
+  std::string startup_id_;
   SDL_Window* anchor_ = nullptr;
   Point origin_;
   // The pump's first poll_event read the X connection; the next pump's first reads it again.

@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/sdl/image_present.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/shm_present.h"
 #include "platform/sdl/x11.h"
 #include "platform/services/resources.h"
 
@@ -62,7 +64,11 @@ class SdlWindow : public PlatformWindow {
     platform_.window_created(window_);
     changed_.reserve(8);
     set_x11_name(options.title);
-    if (!options.utility) set_icon("trombix");
+    if (!options.utility) {
+      set_icons();
+      startup_id_ = platform_.take_startup_id();
+      x11::begin_startup(window_, startup_id_);
+    }
     // Kept above the window it belongs to, and minimised with it.
     if (options.transient_for) {
       if (SDL_Window* owner = SDL_GetWindowFromID(*options.transient_for))
@@ -70,7 +76,7 @@ class SdlWindow : public PlatformWindow {
     }
   }
   ~SdlWindow() override {
-    shm_.reset();
+    image_.reset();
     if (source_) SDL_FreeSurface(source_);
     platform_.forget_window(window_);
     if (window_) SDL_DestroyWindow(window_);
@@ -108,6 +114,8 @@ class SdlWindow : public PlatformWindow {
       move_to(*placed_);
       placed_.reset();
     }
+    // The launch is complete once the machine is on the screen.
+    if (!startup_id_.empty()) x11::end_startup(window_, std::exchange(startup_id_, std::string()));
   }
   void hide() override { SDL_HideWindow(window_); }
   bool visible() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
@@ -120,16 +128,18 @@ class SdlWindow : public PlatformWindow {
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
   // Our pixels are those of a window on an X display of 24 bits: each area is a plain copy
-  // of its rows (every pixel as a block at a larger factor) into memory the X server reads
-  // itself where it can, or else into SDL's window surface, and only the changed rectangles
-  // are shown. Surfaces of other formats take SDL's conversion.
+  // of its rows (every pixel as a block at a larger factor) into an image of the window's own
+  // that the X server is handed, converted on the way for a window of 16 or 30 bits, and only
+  // the changed rectangles are shown. Off X, and for a window no image can be had for, SDL's
+  // window surface takes them, with SDL's conversion for surfaces of other formats.
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
     if (areas.empty()) return;
     const int factor = platform_.scale_factor();
-    if (x11::ShmPresenter* shm = fitted_shm()) {
-      copy_areas(back_buffer, areas, Target{shm->pixels(), shm->pitch(), shm->width(), shm->height()},
+    if (x11::ImagePresenter* image = fitted_image()) {
+      copy_areas(back_buffer, areas,
+                 Target{image->pixels(), image->pitch(), image->width(), image->height(), &image->layout()},
                  factor);
-      shm->put(changed_);
+      image->put(changed_);
       return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
@@ -139,7 +149,8 @@ class SdlWindow : public PlatformWindow {
     } else if (target->format->format == SDL_PIXELFORMAT_RGB888) {
       if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
       copy_areas(back_buffer, areas,
-                 Target{static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h},
+                 Target{static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h,
+                        &our_layout_},
                  factor);
       if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     } else {
@@ -150,13 +161,12 @@ class SdlWindow : public PlatformWindow {
   }
 
   // At the factor 1, where SDL's window surface has our pixels and its update waits until the
-  // display has them (the dummy driver's, or the X server's when it shares no memory with us),
-  // the toolkit draws straight into that surface. Not into the memory shared with the X
-  // server: knowing when the server has read it would take a notice per present, an event to
-  // read and allocate for, and drawing while it reads could show a picture half drawn; a copy
-  // into it shows only whole ones.
+  // display has them (the dummy driver's), the toolkit draws straight into that surface. Not
+  // into the image of an X window: knowing when the server has read shared memory would take
+  // a notice per present, an event to read and allocate for, and drawing while it reads could
+  // show a picture half drawn; a copy into it shows only whole ones.
   Bitmap* frame() override {
-    if (platform_.scale_factor() != 1 || fitted_shm()) return nullptr;
+    if (platform_.scale_factor() != 1 || fitted_image()) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
         surface->pitch != surface->w * Bitmap::kBytesPerPixel)
@@ -244,30 +254,31 @@ class SdlWindow : public PlatformWindow {
     if (!x11::move_window(window_, screen.x, screen.y)) SDL_SetWindowPosition(window_, screen.x, screen.y);
   }
 
-  // Window pixels of our own layout, in rows of pitch bytes.
+  // Window pixels of the layout, in rows of pitch bytes.
   struct Target {
     std::uint8_t* pixels;
     int pitch;
     int width;
     int height;
+    const PixelLayout* layout;
     std::uint8_t* at(int x, int y) const {
       return pixels + static_cast<std::ptrdiff_t>(y) * pitch +
-             static_cast<std::ptrdiff_t>(x) * Bitmap::kBytesPerPixel;
+             static_cast<std::ptrdiff_t>(x) * layout->bytes_per_pixel();
     }
   };
 
-  // The presenter through shared memory, its image the window's size; null where the server
-  // cannot share it (SDL's surface from then on).
-  x11::ShmPresenter* fitted_shm() {
-    if (!shm_checked_) {
-      shm_checked_ = true;
-      shm_ = x11::ShmPresenter::create(window_);
+  // The presenter of the X window, its image the window's size; null off X and where no
+  // image can be had (SDL's surface from then on).
+  x11::ImagePresenter* fitted_image() {
+    if (!image_checked_) {
+      image_checked_ = true;
+      image_ = x11::ImagePresenter::create(window_);
     }
-    if (!shm_) return nullptr;
+    if (!image_) return nullptr;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (!shm_->fit(w, h)) shm_.reset();
-    return shm_.get();
+    if (!image_->fit(w, h)) image_.reset();
+    return image_.get();
   }
 
   // The areas, drawn in place, clipped to the window: changed_ becomes them.
@@ -290,18 +301,16 @@ class SdlWindow : public PlatformWindow {
       if (factor == 1) {
         const Rect on = r.intersect(window);
         if (on.empty()) continue;
-        const std::size_t bytes = static_cast<std::size_t>(on.width()) * Bitmap::kBytesPerPixel;
-        for (int y = on.top; y < on.bottom; ++y)
-          std::memcpy(to.at(on.left, y), back_buffer.row(y) + on.left * Bitmap::kBytesPerPixel, bytes);
+        write_pixels(back_buffer.row(on.top) + on.left * Bitmap::kBytesPerPixel, back_buffer.stride(),
+                     on.width(), on.height(), *to.layout, 1, to.at(on.left, on.top), to.pitch, scratch_);
         changed_.push_back(SDL_Rect{on.left, on.top, on.width(), on.height()});
         continue;
       }
       const Rect wanted =
           Rect::from_size(r.left * factor, r.top * factor, r.width() * factor, r.height() * factor);
       if (window.intersect(wanted) != wanted) continue;
-      replicate_pixels(back_buffer.row(r.top) + r.left * Bitmap::kBytesPerPixel, back_buffer.stride(),
-                       r.width(), r.height(), Bitmap::kBytesPerPixel, factor, to.at(wanted.left, wanted.top),
-                       to.pitch);
+      write_pixels(back_buffer.row(r.top) + r.left * Bitmap::kBytesPerPixel, back_buffer.stride(), r.width(),
+                   r.height(), *to.layout, factor, to.at(wanted.left, wanted.top), to.pitch, scratch_);
       changed_.push_back(SDL_Rect{wanted.left, wanted.top, wanted.width(), wanted.height()});
     }
   }
@@ -377,11 +386,33 @@ class SdlWindow : public PlatformWindow {
     SDL_FreeSurface(part);
   }
 
-  // The program's icon for the taskbar and the window manager; none when it is missing.
-  void set_icon(std::string_view resource) {
-    if (SDL_Surface* icon = load_surface(resource)) {
-      SDL_SetWindowIcon(window_, icon);
-      SDL_FreeSurface(icon);
+  // The program's icon for the taskbar and the window manager, in each size drawn for it (the
+  // resource "trombix" is the one of 128 pixels); none that is missing.
+  void set_icons() {
+    std::vector<x11::IconPicture> icons;
+    for (const char* name : {"trombix16", "trombix32", "trombix48", "trombix64", "trombix"}) {
+      SDL_Surface* picture = load_surface(name);
+      if (!picture) continue;
+      if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        x11::IconPicture icon{argb->w, argb->h, {}};
+        icon.argb.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y)
+          std::memcpy(
+              icon.argb.data() + static_cast<std::ptrdiff_t>(y) * argb->w,
+              static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+              static_cast<std::size_t>(argb->w) * 4);
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        icons.push_back(std::move(icon));
+      }
+      SDL_FreeSurface(picture);
+    }
+    if (x11::set_icons(window_, icons)) return;
+    // Off X, SDL's one icon, the largest.
+    if (SDL_Surface* picture = load_surface("trombix")) {
+      SDL_SetWindowIcon(window_, picture);
+      SDL_FreeSurface(picture);
     }
   }
 
@@ -389,12 +420,17 @@ class SdlWindow : public PlatformWindow {
   SDL_Window* window_ = nullptr;
   Size size_;
   std::optional<Point> placed_;
+  // The launcher's startup notification, until the window is first shown.
+  std::string startup_id_;
   std::function<bool(Point)> move_test_;
   // The rectangles of a present, on the screen; kept for the next present.
   std::vector<SDL_Rect> changed_;
   SDL_Surface* source_ = nullptr;
-  std::unique_ptr<x11::ShmPresenter> shm_;
-  bool shm_checked_ = false;
+  std::unique_ptr<x11::ImagePresenter> image_;
+  bool image_checked_ = false;
+  const PixelLayout our_layout_ = PixelLayout::of_our_words();
+  // A converted row between its copies at a larger factor.
+  std::vector<std::uint8_t> scratch_;
   // The memory the window is shown from, as the bitmap the toolkit draws on.
   Bitmap frame_;
 };

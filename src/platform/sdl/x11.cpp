@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
+
+#include "platform/sdl/xsettings.h"
 
 namespace trombix::x11 {
 
@@ -184,9 +188,15 @@ unsigned long user_time(Display* display, ::Window window) {
   return time;
 }
 
+void set_startup_property(Display* display, ::Window window, const std::string& id) {
+  XChangeProperty(display, window, XInternAtom(display, "_NET_STARTUP_ID", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+}
+
 // Ends the launcher's startup notification: the "remove" message of the startup notification
 // protocol, sent to the root window in pieces of 20 bytes.
-void end_startup(Display* display, ::Window window, const std::string& id) {
+void send_startup_end(Display* display, ::Window window, const std::string& id) {
   std::string message = "remove: ID=";
   for (const char c : id) {
     if (c == ' ' || c == '"' || c == '\\') message += '\\';
@@ -214,12 +224,7 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
   Display* display = xw->display;
   const ::Window xwindow = xw->window;
   unsigned long time = startup_time(startup_id);
-  if (!startup_id.empty()) {
-    XChangeProperty(display, xwindow, XInternAtom(display, "_NET_STARTUP_ID", False),
-                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(startup_id.data()),
-                    static_cast<int>(startup_id.size()));
-  }
+  if (!startup_id.empty()) set_startup_property(display, xwindow, startup_id);
   if (time == 0) time = user_time(display, xwindow);
   XRaiseWindow(display, xwindow);
   XEvent ev{};
@@ -232,9 +237,29 @@ bool activate(SDL_Window* window, const std::string& startup_id) {
   ev.xclient.data.l[2] = 0;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &ev);
-  if (!startup_id.empty()) end_startup(display, xwindow, startup_id);
+  if (!startup_id.empty()) send_startup_end(display, xwindow, startup_id);
   XFlush(display);
   return true;
+}
+
+void begin_startup(SDL_Window* window, const std::string& startup_id) {
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw || startup_id.empty()) return;
+  set_startup_property(xw->display, xw->window, startup_id);
+  // The launch is the player's last act towards the window until its first input: the
+  // window manager weighs it against the focus of what the player did since.
+  if (const unsigned long time = startup_time(startup_id)) {
+    const long value = static_cast<long>(time);
+    XChangeProperty(xw->display, xw->window, XInternAtom(xw->display, "_NET_WM_USER_TIME", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+  }
+}
+
+void end_startup(SDL_Window* window, const std::string& startup_id) {
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw || startup_id.empty()) return;
+  send_startup_end(xw->display, xw->window, startup_id);
+  XFlush(xw->display);
 }
 
 }  // namespace trombix::x11
@@ -316,25 +341,74 @@ void latin1_key_lookup(SDL_Window* window) {
 
 namespace trombix::x11 {
 
-std::optional<double> desktop_dpi() {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return std::nullopt;
+namespace {
+
+std::optional<double> resource_dpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return std::nullopt;
   std::optional<double> dpi;
-  if (const char* resources = XResourceManagerString(display)) {
-    XrmInitialize();
-    if (XrmDatabase db = XrmGetStringDatabase(resources)) {
-      char* type = nullptr;
-      XrmValue value{};
-      if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-        char* end = nullptr;
-        const double d = std::strtod(value.addr, &end);
-        if (end != value.addr && d > 0) dpi = d;
-      }
-      XrmDestroyDatabase(db);
+  XrmInitialize();
+  if (XrmDatabase db = XrmGetStringDatabase(resources)) {
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+      char* end = nullptr;
+      const double d = std::strtod(value.addr, &end);
+      if (end != value.addr && d > 0) dpi = d;
     }
+    XrmDestroyDatabase(db);
+  }
+  return dpi;
+}
+
+// The XSETTINGS manager's window scale, where a manager runs and sets one.
+std::optional<int> settings_window_scale(Display* display) {
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
+  const ::Window manager = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False));
+  if (manager == 0) return std::nullopt;
+  const Atom settings = XInternAtom(display, "_XSETTINGS_SETTINGS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // The manager may be gone between the two requests: its error is no end of the game.
+  if (XGetWindowProperty(display, manager, settings, 0, 1 << 16, False, settings, &type, &format, &count,
+                         &after, &data) != Success ||
+      !data) {
+    return std::nullopt;
+  }
+  std::optional<int> scale;
+  if (format == 8) {
+    const std::optional<std::int32_t> v =
+        xsettings_integer(std::span<const std::uint8_t>(data, count), "Gdk/WindowScalingFactor");
+    if (v && *v >= 1) scale = *v;
+  }
+  XFree(data);
+  return scale;
+}
+
+}  // namespace
+
+Desktop read_desktop() {
+  Desktop desktop;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return desktop;
+  desktop.dpi = resource_dpi(display);
+  desktop.window_scale = settings_window_scale(display);
+  const int screen = DefaultScreen(display);
+  desktop.depth = DefaultDepth(display, screen);
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  wanted.depth = desktop.depth;
+  int found = 0;
+  if (XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask, &wanted, &found)) {
+    for (int i = 0; i < found; ++i)
+      desktop.true_color =
+          desktop.true_color || visuals[i].c_class == TrueColor || visuals[i].c_class == DirectColor;
+    XFree(visuals);
   }
   XCloseDisplay(display);
-  return dpi;
+  return desktop;
 }
 
 }  // namespace trombix::x11
@@ -352,6 +426,27 @@ bool events_waiting(void* connection) {
 }
 
 int connection_fd(void* connection) { return ConnectionNumber(static_cast<Display*>(connection)); }
+
+}  // namespace trombix::x11
+
+namespace trombix::x11 {
+
+bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons) {
+  const std::optional<XWindow> xw = x_window(window);
+  if (!xw || icons.empty()) return false;
+  // Format 32 properties are handed to Xlib as longs, whatever their size.
+  std::vector<long> data;
+  for (const IconPicture& icon : icons) {
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    for (const std::uint32_t p : icon.argb) data.push_back(static_cast<long>(p));
+  }
+  XChangeProperty(xw->display, xw->window, XInternAtom(xw->display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
+  XFlush(xw->display);
+  return true;
+}
 
 }  // namespace trombix::x11
 

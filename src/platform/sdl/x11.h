@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -52,6 +54,14 @@ namespace trombix::x11 {
 // is also stored on the window (_NET_STARTUP_ID) and the launcher's notification is ended.
 bool activate(SDL_Window* window, const std::string& startup_id);
 
+// The launcher's startup notification of the first copy (its DESKTOP_STARTUP_ID): the window
+// carries the id (_NET_STARTUP_ID) from before it is mapped, so the window manager knows the
+// launch it belongs to, and the launch's time (the id's "_TIME" part) as the user's last time
+// towards it (_NET_WM_USER_TIME); once the window is shown the notification ends with the
+// "remove" message. Neither does anything for an empty id.
+void begin_startup(SDL_Window* window, const std::string& startup_id);
+void end_startup(SDL_Window* window, const std::string& startup_id);
+
 }  // namespace trombix::x11
 
 namespace trombix::x11 {
@@ -86,9 +96,20 @@ void latin1_key_lookup(SDL_Window* window);
 
 namespace trombix::x11 {
 
-// The desktop's Xft.dpi resource, from the resources the desktop loaded into the display
-// (xrdb); empty when there is none or it is no positive number. Opens a connection of its own.
-std::optional<double> desktop_dpi();
+// What the program asks of the desktop before it makes a window, read through a connection
+// of its own to the display the environment names.
+struct Desktop {
+  // The Xft.dpi resource the desktop loaded into the display (xrdb); none when there is none
+  // or it is no positive number.
+  std::optional<double> dpi;
+  // The XSETTINGS manager's Gdk/WindowScalingFactor, where one runs and sets it.
+  std::optional<int> window_scale;
+  // The screen's depth, and whether it has a visual of true colour at that depth (a screen of
+  // 8 bits has a palette instead). 0 without a display.
+  int depth = 0;
+  bool true_color = false;
+};
+Desktop read_desktop();
 
 }  // namespace trombix::x11
 
@@ -108,6 +129,17 @@ int connection_fd(void* connection);
 }  // namespace trombix::x11
 
 namespace trombix::x11 {
+
+// A picture of an icon: width x height pixels, each 0xAARRGGBB.
+struct IconPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// Gives the window manager and the taskbar the icon in every size at once (_NET_WM_ICON), so
+// each shows the size drawn for it rather than one scaled; false off X.
+bool set_icons(SDL_Window* window, const std::vector<IconPicture>& icons);
 
 // Whether the display name (DISPLAY) asks for a screen of the server other than the first:
 // ":0.1" does, ":0", ":0.0" and "host:1" do not.

@@ -396,6 +396,9 @@ std::optional<std::string> PosixFileSystem::run(const std::string& program,
   const pid_t pid = fork();
   if (pid == 0) {
     if (dup2(nothing, 0) < 0 || dup2(ends[1], 1) < 0) _exit(127);
+    // Nothing else of this program's goes with it: not a font, not the display's connection,
+    // which a helper that outlives the program would keep open, and its windows with it.
+    (void)close_range(3, ~0U, 0);
     execve(program.c_str(), argv.data(), envp);
     _exit(127);
   }

@@ -26,6 +26,10 @@ namespace {
 constexpr int kFrames = 1024;
 // Effects share one mixer channel, so a new one cuts off the one still playing.
 constexpr int kEffectChannel = 0;
+// The effects at half their scale (-6 dB): the drum roll, as loud as they are over its length
+// within a few dB, peaks at the other half, so an effect over the roll does not clip (see
+// configure_drum_synth).
+constexpr int kEffectVolume = MIX_MAX_VOLUME / 2;
 
 void say(const std::string& line) { std::fprintf(stderr, "trombix: %s\n", line.c_str()); }
 
@@ -219,6 +223,7 @@ void SdlSoundDevice::try_open() {
   id_ = opened_output();
   SDL_AddEventWatch(&SdlSoundDevice::watch, this);
   Mix_AllocateChannels(1);
+  Mix_Volume(kEffectChannel, kEffectVolume);
   if (!music_tried_) {
     music_tried_ = true;
     loader_ = std::thread([this] {
