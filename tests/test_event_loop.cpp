@@ -490,6 +490,56 @@ TEST_F(DeadlineTest, TimersNeverTickEarlyAndWakeLessThanAMillisecondLate) {
   }
 }
 
+TEST_F(DeadlineTest, TicksDueWithinAMomentAreServedByOnePumpAndNoneEarly) {
+  // Two timers of one interval, the second started so far behind the first: their ticks fall
+  // within 200 µs of each other, or beyond it. (The clock is then set on to a whole
+  // millisecond, so that this platform's waits, in whole milliseconds, end at the first
+  // timer's due time unless the loop waits for the second.)
+  struct Case {
+    std::uint64_t behind_us;
+    int presents_per_pair;
+  };
+  const Case cases[] = {{100, 1}, {200, 1}, {201, 2}, {900, 2}};
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    EventLoop l{p};
+    Bounded bounded_l{p, l};
+    std::vector<std::string> unused;
+    RecordingWindow w(l, unused);
+    w.show();
+    l.pump();
+    test::HeadlessWindow* native = p.window(w.id());
+    ASSERT_NE(native, nullptr);
+    Timer a(l, 20);
+    std::uint64_t a_due = p.ticks_us() + 20000u;
+    p.advance_us(c.behind_us);
+    Timer b(l, 20);
+    std::uint64_t b_due = p.ticks_us() + 20000u;
+    p.advance_us(1000 - c.behind_us);
+    int pairs = 0;
+    auto tick = [&](std::uint64_t& due, Rect area) {
+      EXPECT_GE(p.ticks_us(), due) << c.behind_us;
+      due += 20000u;
+      w.invalidate(area);
+    };
+    a.on_tick = [&] { tick(a_due, Rect{0, 0, 2, 2}); };
+    b.on_tick = [&] {
+      tick(b_due, Rect{10, 5, 12, 7});
+      ++pairs;
+    };
+    const int before = native->present_count();
+    bounded_l.wait_until([&] { return pairs == 5; }, "five ticks of each timer", 120);
+    EXPECT_EQ(native->present_count() - before, 5 * c.presents_per_pair) << c.behind_us;
+    // The last present showed the second timer's area, and with one present per pair the
+    // first's as well.
+    std::vector<Rect> shown = native->presented();
+    std::sort(shown.begin(), shown.end(), [](const Rect& x, const Rect& y) { return x.left < y.left; });
+    const std::vector<Rect> both{Rect{0, 0, 2, 2}, Rect{10, 5, 12, 7}};
+    const std::vector<Rect> second{Rect{10, 5, 12, 7}};
+    EXPECT_EQ(shown, c.presents_per_pair == 1 ? both : second) << c.behind_us;
+  }
+}
+
 TEST_F(DeadlineTest, APeriodStartedLateInAMillisecondIsNotCutShort) {
   platform.advance_us(900);
   Timer t(loop, 7);

@@ -109,6 +109,16 @@ class Platform {
   // Blocks until an event is pending or timeout_ms have passed; -1 waits for an event only.
   // It may return early; the caller looks at the clock again.
   virtual void wait_event(int timeout_ms) = 0;
+  // The same until the clock of ticks_us() reads deadline_us, as closely as the system can
+  // wake at a microsecond: never later than it must, and it may return early as well. Where
+  // the system has no finer wait, the millisecond wait, rounded up so that it never wakes
+  // before the deadline.
+  virtual void wait_event_until_us(std::uint64_t deadline_us) {
+    const std::uint64_t now = ticks_us();
+    if (deadline_us <= now) return;
+    const std::uint64_t ms = (deadline_us - now + 999) / 1000;
+    wait_event(static_cast<int>(ms < (1u << 30) ? ms : (1u << 30)));
+  }
   // Blocks for ms milliseconds and handles nothing.
   virtual void sleep_ms(int ms) = 0;
   // Watches file descriptors for the loop's waits: whenever one of those descriptors() names

@@ -149,20 +149,31 @@ void EventLoop::present() {
   for (Window* w : windows_) w->update();
 }
 
+std::optional<std::uint64_t> EventLoop::next_wake() {
+  const std::optional<std::uint64_t> first = next_due();
+  if (!first) return first;
+  // Ticks due within a moment of the first are served with it by one pump, and shown by one
+  // present: the reels' ticks fall that close now and then, and each present costs the X
+  // server a request. The wait ends at the last of them, so none is served before it is due.
+  std::uint64_t last = *first;
+  for (const Timer* t : timers_) {
+    if (!t->standing() && t->due_ > last && t->due_ <= *first + kServeTogetherUs) last = t->due_;
+  }
+  return last;
+}
+
 void EventLoop::wait_step(std::optional<std::uint64_t> deadline_us) {
   if (!posted_.empty()) return;
   // What changed since the last pump is seen before the wait, not when something wakes it.
   present();
-  std::optional<std::uint64_t> until = next_due();
+  std::optional<std::uint64_t> until = next_wake();
   if (deadline_us && (!until || *deadline_us < *until)) until = deadline_us;
   if (!until) {
     platform_.wait_event(-1);
     return;
   }
-  const std::uint64_t now = now_us();
-  if (*until <= now) return;
-  const std::uint64_t ms = std::min<std::uint64_t>((*until - now + 999) / 1000, 1u << 30);
-  platform_.wait_event(static_cast<int>(ms));
+  if (*until <= now_us()) return;
+  platform_.wait_event_until_us(*until);
 }
 
 void EventLoop::wait_until(const std::function<bool()>& cond) {

@@ -83,9 +83,15 @@ class EventLoop {
   void paint_windows();
   // The due time of the next timer in microseconds, if one runs.
   std::optional<std::uint64_t> next_due();
-  // Blocks until the next event, the next due timer or the deadline, whichever comes first;
-  // the platform waits in whole milliseconds, rounded up so that nothing wakes too early.
+  // Blocks until the next event, the next due timer or the deadline, whichever comes first,
+  // at the microsecond where the platform can; never before.
   void wait_step(std::optional<std::uint64_t> deadline_us);
+  // When the next wait ends for the timers: at the next due time, or at the last one due within
+  // kServeTogetherUs after it, so that a tick that close is served and shown with it.
+  std::optional<std::uint64_t> next_wake();
+  // Ticks due this close to the next are served together with it; none is early, and none is
+  // made later than this.
+  static constexpr std::uint64_t kServeTogetherUs = 200;
 
   Platform& platform_;
   std::vector<Timer*> timers_;

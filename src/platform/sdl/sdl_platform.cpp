@@ -6,8 +6,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +150,7 @@ SdlPlatform::SdlPlatform(const Scaling& scaling, std::string startup_id)
   factor_ = choose_scale(scaling.asked, scaling.asked ? std::nullopt : dpi, Size{monitor.w, monitor.h},
                          scaling.content);
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+  deadline_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   // Sound only once there is a display to play for.
   sound_ = load_sdl_sound();
 }
@@ -158,14 +162,16 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
   if (wake_[0] >= 0) close(wake_[0]);
   if (wake_[1] >= 0) close(wake_[1]);
+  if (deadline_timer_ >= 0) close(deadline_timer_);
 }
 
-// Both clocks come from the high-resolution counter, so the millisecond ticks are exactly the
-// microseconds divided by 1,000.
+// Both clocks are the system's monotonic clock, the one the deadline timer runs on, so the
+// millisecond ticks are exactly the microseconds divided by 1,000. (SDL's high-resolution
+// counter is the raw clock, which no kernel timer can wait for.)
 std::uint64_t SdlPlatform::ticks_us() {
-  const std::uint64_t count = SDL_GetPerformanceCounter();
-  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-  return count / frequency * 1000000u + count % frequency * 1000000u / frequency;
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
 }
 
 std::uint64_t SdlPlatform::ticks_ms() { return ticks_us() / 1000u; }
@@ -260,6 +266,21 @@ void SdlPlatform::wait_event(int timeout_ms) {
     }
     return;
   }
+  wait_on_connection(timeout_ms, std::nullopt);
+}
+
+void SdlPlatform::wait_event_until_us(std::uint64_t deadline_us) {
+  const std::uint64_t now = ticks_us();
+  if (deadline_us <= now) return;
+  if (!connection_ || wake_[0] < 0 || deadline_timer_ < 0) {
+    Platform::wait_event_until_us(deadline_us);
+    return;
+  }
+  const std::uint64_t ms = (deadline_us - now + 999) / 1000;
+  wait_on_connection(static_cast<int>(std::min<std::uint64_t>(ms, 1u << 30)), deadline_us);
+}
+
+void SdlPlatform::wait_on_connection(int timeout_ms, std::optional<std::uint64_t> deadline_us) {
   // On X the wait is a poll of the connection and of the pipe the threads that post events
   // write to: SDL's wait reads the connection some ten times around its sleep, which cost a
   // turning reel more than its ticks. What SDL's wait wakes for comes through one of them:
@@ -271,8 +292,21 @@ void SdlPlatform::wait_event(int timeout_ms) {
     sdl_pumped_ms_ = SDL_GetTicks64();
   }
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::events_waiting(connection_)) return;
-  pollfd fds[2] = {{x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  const int ready = poll(fds, 2, timeout_ms);
+  pollfd fds[3] = {
+      {x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}, {deadline_timer_, POLLIN, 0}};
+  nfds_t count = 2;
+  if (deadline_us) {
+    // Armed at the deadline itself, on the clock it was read from: poll's own timeout would
+    // round up to the millisecond and add the kernel's slack.
+    itimerspec at{};
+    at.it_value.tv_sec = static_cast<time_t>(*deadline_us / 1000000u);
+    at.it_value.tv_nsec = static_cast<long>(*deadline_us % 1000000u * 1000u);
+    if (timerfd_settime(deadline_timer_, TFD_TIMER_ABSTIME, &at, nullptr) == 0) {
+      count = 3;
+      timeout_ms = -1;
+    }
+  }
+  const int ready = poll(fds, count, timeout_ms);
   if (ready < 0 && errno == EINTR) sdl_pump_due_ = true;
   // Nothing came from the server, and its events that Xlib or xcb had taken in were looked
   // for just before the poll.
@@ -280,6 +314,12 @@ void SdlPlatform::wait_event(int timeout_ms) {
   if (fds[1].revents != 0) {
     char buf[64];
     while (read(wake_[0], buf, sizeof buf) > 0) {}
+  }
+  if (count == 3) {
+    // Disarmed, so that a deadline passed while something else woke the wait does not wake
+    // the next one.
+    const itimerspec off{};
+    timerfd_settime(deadline_timer_, 0, &off, nullptr);
   }
 }
 

@@ -67,6 +67,7 @@ class SdlPlatform : public Platform {
   std::uint32_t counter() override;
   bool poll_event(Event& event) override;
   void wait_event(int timeout_ms) override;
+  void wait_event_until_us(std::uint64_t deadline_us) override;
   void sleep_ms(int ms) override;
   void watch_readable(std::function<std::vector<int>()> descriptors, std::function<void()> on_ready) override;
   std::unique_ptr<PlatformWindow> create_window(const WindowOptions& options) override;
@@ -121,6 +122,12 @@ class SdlPlatform : public Platform {
   bool connection_quiet_ = false;
   // A pipe that wakes wait_event when another thread has put an event into SDL's queue.
   int wake_[2] = {-1, -1};
+  // A timer of the kernel on the clock of ticks_us(), armed at a wait's deadline and polled
+  // with the connection: the wait wakes at the microsecond, not in whole milliseconds.
+  int deadline_timer_ = -1;
+  // The wait on the X connection, the pipe and, when deadline_us is given, the deadline timer;
+  // timeout_ms as poll takes it when it is not.
+  void wait_on_connection(int timeout_ms, std::optional<std::uint64_t> deadline_us);
   std::vector<SDL_Cursor*> cursors_;
   // The thread that waits for the watched descriptors.
   std::unique_ptr<ReadableWatch> watch_;
