@@ -64,7 +64,8 @@ TEST(PosixRun, AProgramThatAnsweredButDoesNotEndInTimeIsEndedAndGivesNothing) {
     EXPECT_FALSE(
         files.run("/bin/sh", {"-c", "printf done; exec sleep 5"}, 100, std::chrono::milliseconds(300)));
   }
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+  // The wait counts its limit in whole milliseconds, so it may end within the last one.
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(299));
 }
 
 TEST(PosixRun, AnswerUpToTheLimitIsTakenAndOneByteMoreIsNot) {
