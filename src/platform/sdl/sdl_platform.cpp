@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -86,11 +87,31 @@ void SdlPlatform::leave_session_bus_unlaunched() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+bool SdlPlatform::keep_compose_table_cached() {
+  return keep_compose_table_cached(RuntimePlaces::from_environment());
+}
+
+bool SdlPlatform::keep_compose_table_cached(const RuntimePlaces& places) {
+  if (std::getenv("XCOMPOSECACHE")) return false;
+  if (places.uid == 0 || getuid() != geteuid() || getgid() != getegid()) return false;
+  // libX11 takes the user's own cache folder when it is there (from $HOME, as it does).
+  if (const char* home = std::getenv("HOME")) {
+    struct stat st {};
+    if (*home && stat((std::string(home) + "/.compose-cache").c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return false;
+  }
+  const std::optional<std::string> folder = private_cache_dir(places, "compose");
+  // libX11 reads what follows an "=" in the variable as the table's name, not as the folder's.
+  if (!folder || folder->find('=') != std::string::npos) return false;
+  return setenv("XCOMPOSECACHE", folder->c_str(), 0) == 0;
+}
+
 SdlPlatform::SdlPlatform() : SdlPlatform(Scaling{1, Size{}}) {}
 
 SdlPlatform::SdlPlatform(const Scaling& scaling, std::string startup_id)
     : startup_id_(std::move(startup_id)) {
   leave_session_bus_unlaunched();
+  keep_compose_table_cached();
   settle_processor_features();
   // Above the environment's word: a desktop that asks SDL games for Wayland gets the machine
   // on XWayland (see video_driver_for).

@@ -45,6 +45,16 @@ class SdlPlatform : public Platform {
   // becomes one that no transport takes: the lookup fails at once.
   static void leave_session_bus_unlaunched();
 
+  // To be called before the program starts a thread of its own, as the one above: it sets the
+  // environment. SDL's start opens the input method, for which libX11 parses the locale's
+  // Compose table (half a megabyte of text for UTF-8, some 5 to 10 ms of every start) unless it
+  // finds the table cached: the cache goes into a private folder of the program's caches, so
+  // that every start after the first maps it instead. Left alone where the user names a cache
+  // (XCOMPOSECACHE) or keeps libX11's own (~/.compose-cache), and for root or a program whose
+  // ids were changed, for which libX11 keeps none. True when it set XCOMPOSECACHE.
+  static bool keep_compose_table_cached();
+  static bool keep_compose_table_cached(const RuntimePlaces& places);
+
   // To be called before the program starts a thread of its own, as the one above. SDL finds
   // out the processor's features when it is first asked, unguarded: a thread that asks while
   // another is finding out may be told there are none, and SDL's audio conversion, which

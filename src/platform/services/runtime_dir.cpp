@@ -66,6 +66,10 @@ std::optional<std::string> runtime_dir(const RuntimePlaces& places) {
 }
 
 std::optional<std::string> home_runtime_dir(const RuntimePlaces& places) {
+  return private_cache_dir(places, "run");
+}
+
+std::optional<std::string> private_cache_dir(const RuntimePlaces& places, std::string_view name) {
   std::string base;
   if (absolute(places.cache)) {
     base = with_slash(places.cache);
@@ -76,13 +80,13 @@ std::optional<std::string> home_runtime_dir(const RuntimePlaces& places) {
   }
   // The folders above ours are the user's own and may be anything of the user's making; only
   // ours must be private.
-  const std::string run = base + "trombix/run";
-  for (std::size_t end = run.find('/', 1); end != std::string::npos; end = run.find('/', end + 1)) {
-    const std::string part = run.substr(0, end);
+  const std::string folder = base + "trombix/" + std::string(name);
+  for (std::size_t end = folder.find('/', 1); end != std::string::npos; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
   }
-  if (!make_private(run, places)) return std::nullopt;
-  return run + "/";
+  if (!make_private(folder, places)) return std::nullopt;
+  return folder + "/";
 }
 
 bool write_private_file(const std::string& path, std::span<const std::uint8_t> bytes) {

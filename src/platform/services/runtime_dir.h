@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace trombix {
 
@@ -40,6 +41,11 @@ std::optional<std::string> runtime_dir(const RuntimePlaces& places);
 // be had: $XDG_CACHE_HOME/trombix/run/ or ~/.cache/trombix/run/, made with mode 0700. Empty
 // when it is not a real folder of this user. Ends with a separator.
 std::optional<std::string> home_runtime_dir(const RuntimePlaces& places);
+
+// The private folder of that name among the program's caches: $XDG_CACHE_HOME/trombix/<name>/
+// or ~/.cache/trombix/<name>/, made with mode 0700. Empty when it is not a real folder of this
+// user. Ends with a separator.
+std::optional<std::string> private_cache_dir(const RuntimePlaces& places, std::string_view name);
 
 // Writes bytes to path, replacing a file of that name. Never follows a link at path, and
 // refuses, without waiting, anything there that is not a plain file of its own (a named pipe
