@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     EventLoop loop(platform);
     fonts.join();
     TForm1 form1(loop);
+    // The machine shows 330 ms from here, and nothing is handled meanwhile. In that time the
+    // hidden high-score window is made, which reads the settings (the sound's switch shows on
+    // the machine) and plays the start sound, and the machine's first frame is drawn, unseen.
+    const std::uint64_t show_at = platform.ticks_ms() + 330;
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
     form1.setlist(&form2);
@@ -113,9 +117,6 @@ int main(int argc, char** argv) {
                                 form1.native().activate(instance->startup_id());
                               });
     }
-    // The machine shows 330 ms from here, and nothing is handled meanwhile. Its first frame is
-    // drawn, unseen, in that time.
-    const std::uint64_t show_at = platform.ticks_ms() + 330;
     form1.prepaint();
     const std::uint64_t now = platform.ticks_ms();
     if (now < show_at) loop.sleep(static_cast<int>(show_at - now));
