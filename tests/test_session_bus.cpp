@@ -13,24 +13,15 @@
 #include <optional>
 #include <string>
 
+#include "environment.h"
 #include "platform/sdl/sdl_platform.h"
 #include "real_time_bound.h"
 
 namespace trombix {
 namespace {
 
-std::optional<std::string> env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::optional<std::string>(v) : std::nullopt;
-}
-
-void set_env(const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(name, value->c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
-}
+using test::env;
+using test::set_env;
 
 TEST(SessionBus, OnlyAMissingBusGetsTheAddressNoTransportTakes) {
   namespace fs = std::filesystem;
