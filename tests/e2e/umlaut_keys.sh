@@ -10,7 +10,9 @@
 source "$(dirname "$0")/lib.sh"
 trombix=$1
 
-if ! ldd "$trombix" 2>/dev/null | grep -q libasan && ! nm "$trombix" 2>/dev/null | grep -q __asan_init; then
+# grep reads to the end (no -q): under pipefail, nm or ldd cut off by an early exit of grep
+# would make the check fail and the test be skipped in the very build it is for.
+if ! ldd "$trombix" 2>/dev/null | grep libasan >/dev/null && ! nm "$trombix" 2>/dev/null | grep __asan_init >/dev/null; then
   echo "SKIP: $trombix is not built with AddressSanitizer (./run-tests --sanitize)"
   exit 0
 fi
