@@ -85,10 +85,11 @@ int main(int argc, char** argv) {
   const std::string startup_id = startup ? startup : "";
   unsetenv("DESKTOP_STARTUP_ID");
   try {
-    // Opening the display forks nothing then, maps the Compose table that an earlier start
-    // cached rather than parse it, no thread sees SDL half way through finding out the
-    // processor or the environment changing, and other threads decode the pictures and read the font
-    // configuration that the windows are made of while it opens; the sound loads beside the windows' making.
+    // Opening the display forks nothing then and maps the Compose table an earlier start
+    // cached rather than parse it; no thread sees SDL half way through finding out the
+    // processor, nor the environment changing; and other threads decode the pictures and read
+    // the font configuration that the windows are made of while it opens. The sound loads
+    // beside the windows' making.
     SdlPlatform::leave_session_bus_unlaunched();
     SdlPlatform::keep_compose_table_cached();
     SdlPlatform::settle_processor_features();
