@@ -94,6 +94,34 @@ void BM_sdl_compose_and_present_main_window_3x(benchmark::State& state) {
 }
 BENCHMARK(BM_sdl_compose_and_present_main_window_3x)->Unit(benchmark::kMicrosecond);
 
+// A whole repaint as it comes in the game, alone (the window shown, uncovered, rescaled): each
+// once the X server has shown the one before, so that the server's reading of the last does
+// not share the memory's bandwidth with the next. A round trip to the server between them,
+// outside the time; off X nothing to wait for.
+void whole_window_alone(benchmark::State& state, int scale) {
+  Machine m(scale);
+  show_settled(m.loop, m.form);
+  SDL_Window* window = SDL_GetWindowFromID(m.form.id());
+  AllocCounter allocs(state);
+  for (auto _ : state) {
+    m.form.invalidate();
+    m.loop.pump();
+    state.PauseTiming();
+    int x = 0, y = 0;
+    if (window) x11::window_position(window, x, y);
+    state.ResumeTiming();
+  }
+}
+
+void BM_sdl_main_window_alone(benchmark::State& state) { whole_window_alone(state, 1); }
+BENCHMARK(BM_sdl_main_window_alone)->Unit(benchmark::kMicrosecond);
+
+void BM_sdl_main_window_alone_2x(benchmark::State& state) { whole_window_alone(state, 2); }
+BENCHMARK(BM_sdl_main_window_alone_2x)->Unit(benchmark::kMicrosecond);
+
+void BM_sdl_main_window_alone_3x(benchmark::State& state) { whole_window_alone(state, 3); }
+BENCHMARK(BM_sdl_main_window_alone_3x)->Unit(benchmark::kMicrosecond);
+
 void BM_sdl_roll_frame(benchmark::State& state) {
   Machine m;
   roll_frame(state, m.loop, m.form);

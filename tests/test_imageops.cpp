@@ -130,6 +130,46 @@ TEST(ImageOps, MachIntoAnAreaMatchesTheWindowCopiedThere) {
   EXPECT_NO_THROW(mach(strip, target, 1240, Point{40, 10}, 120));
 }
 
+// A strip kept as its cells turns as the whole strip drawn from the same cells does: the
+// phases within a cell, across the cells' seams and down to the last cell, cut off.
+TEST(ImageOps, MachOverCellsShowsWhatTheWholeStripWould) {
+  std::vector<Bitmap> cells;
+  for (int c = 0; c < 3; ++c) {
+    Bitmap cell(160, 120);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 160; ++x)
+        cell.set_pixel(x, y, rgb((y * 3 + c * 50) % 256, (x + c) % 256, (x * y) % 256));
+    cells.push_back(std::move(cell));
+  }
+  // Twelve cells over 1360 rows, as a reel's: the last shows 40 of its rows.
+  const int order[12] = {0, 1, 2, 2, 1, 0, 1, 0, 2, 0, 1, 1};
+  Bitmap whole(160, 1360);
+  std::vector<const Bitmap*> parts;
+  for (int l = 0; l < 12; ++l) {
+    Canvas(whole).draw(0, 120 * l, cells[order[l]]);
+    parts.push_back(&cells[order[l]]);
+  }
+  CellStrip strip;
+  strip.set(parts, 1360);
+  EXPECT_EQ(strip.height(), 1360);
+  for (int fase : {0, 1, 119, 120, 601, 1199, 1201, 1240}) {
+    Bitmap expected(400, 300, rgb(9, 8, 7));
+    mach(whole, expected, fase, Point{37, 101}, 120);
+    Bitmap got(400, 300, rgb(9, 8, 7));
+    mach(strip, got, fase, Point{37, 101}, 120);
+    EXPECT_TRUE(got == expected) << fase;
+  }
+  Bitmap target(400, 300);
+  EXPECT_THROW(mach(strip, target, 1241, Point{0, 0}, 120), std::out_of_range);
+  EXPECT_THROW(mach(strip, target, -1, Point{0, 0}, 120), std::out_of_range);
+  // Cells of another height or width, or too few for the height, make no strip.
+  const Bitmap short_cell(160, 119), narrow_cell(150, 120);
+  EXPECT_THROW(strip.set({&cells[0], &short_cell}, 200), std::invalid_argument);
+  EXPECT_THROW(strip.set({&cells[0], &narrow_cell}, 200), std::invalid_argument);
+  EXPECT_THROW(strip.set({&cells[0], &cells[1]}, 241), std::invalid_argument);
+  EXPECT_NO_THROW(strip.set({&cells[0], &cells[1]}, 240));
+}
+
 TEST(ImageOps, BalkenColoursTheWhiteOfTheBand) {
   struct Case {
     int cell_row;

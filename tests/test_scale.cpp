@@ -118,7 +118,11 @@ TEST(Scale, EveryPixelBecomesABlockOfItselfWhateverItsSizeAndTheRowsPadding) {
   struct Case {
     int width, height, bytes, factor, src_pad, dst_pad;
   };
-  const Case cases[] = {{3, 2, 3, 2, 1, 0}, {4, 3, 4, 3, 0, 8}, {5, 1, 1, 4, 3, 5}, {2, 2, 4, 1, 0, 0}};
+  // The windows' pixels (4 bytes, 2 on a 16-bit screen) are widened eight at a time: rows
+  // of whole eights, of eights and a rest, and shorter than eight.
+  const Case cases[] = {{3, 2, 3, 2, 1, 0},  {4, 3, 4, 3, 0, 8},   {5, 1, 1, 4, 3, 5},
+                        {2, 2, 4, 1, 0, 0},  {37, 3, 4, 2, 4, 12}, {16, 2, 4, 3, 0, 4},
+                        {19, 2, 2, 3, 2, 6}, {9, 2, 4, 4, 0, 0},   {7, 3, 2, 2, 0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.width << "x" << c.height << " of " << c.bytes << " bytes, x" << c.factor);

@@ -148,7 +148,6 @@ void TForm1::FormCreate() {
   const Bitmap fld = load_picture("fld");
   for (int k = 0; k < kReels; ++k) feld(k).set_picture(fld);
 
-  for (Bitmap& strip : reelstrip) strip.resize(160, 1360);
   palettesource.resize(160, 1080);
   pb1.set_picture(Bitmap(160, 480));
   pb2.set_picture(Bitmap(160, 480));
@@ -157,11 +156,19 @@ void TForm1::FormCreate() {
   pb1font_ = arial(8, false, 0);
   pb1pen_ = rahmen1.picture().pixel(1, 1);
 
-  for (symbol s = 1; s <= kJoker; ++s)
-    symbols_[static_cast<std::size_t>(s)] = load_picture("o" + std::to_string(s));
   {
+    // The symbols' pictures serve the palette and the reels' cells, and go.
+    std::array<Bitmap, kJoker + 1> symbols;
+    for (symbol s = 1; s <= kJoker; ++s)
+      symbols[static_cast<std::size_t>(s)] = load_picture("o" + std::to_string(s));
     Canvas c(palettesource);
-    for (int i = 0; i < 9; ++i) c.draw(0, 120 * i, symbols_[static_cast<std::size_t>(i + 1)]);
+    for (int i = 0; i < 9; ++i) c.draw(0, 120 * i, symbols[static_cast<std::size_t>(i + 1)]);
+    for (std::size_t s = 0; s < symbols.size(); ++s) {
+      Bitmap& cell = reelcells_[s];
+      cell.resize(160, CellStrip::kCellRows);
+      Canvas(cell).draw(0, 0, symbols[s]);
+      balken(cell);
+    }
   }
   higru(palettesource);
   makepb1();

@@ -17,6 +17,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
+#include "window/imageops.h"
 
 namespace trombix {
 
@@ -241,10 +242,14 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   void makebuttons();
 
   // Bitmaps the machine works on, owned from start-up to the end.
-  std::array<Bitmap, kReels> reelstrip;
+  // Each reel's strip: twelve cells of the symbols with their pay-line band, the last cut off
+  // where the strip ends, borrowed from reelcells_ (a strip is not kept whole).
+  static constexpr int kStripRows = 1360;
+  std::array<CellStrip, kReels> reelstrip;
   Bitmap palettesource;
-  // The symbols' pictures, 1 to kJoker, for the palette and the strips of every game.
-  std::array<Bitmap, kJoker + 1> symbols_;
+  // The symbols' pictures, 1 to kJoker, with their pay-line band, as cells of every game's
+  // strips; 0 a black cell.
+  std::array<Bitmap, kJoker + 1> reelcells_;
   // The rows of a reel seen in its window, and where each reel was last drawn turning.
   static constexpr int kReelWindowHeight = 120;
   std::array<int, kReels> turnedto_{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace trombix {
 
@@ -72,12 +73,14 @@ void mach(const Bitmap& rolle, Bitmap& ziel, int fase) {
   mach(rolle, ziel, fase, Point{0, 0}, ziel.height());
 }
 
-void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int n) {
+namespace {
+
+template <class Strip>
+void shade_window(const Strip& rolle, Bitmap& ziel, int fase, Point at, int n) {
   const int w = rolle.width();
   if (fase < 0 || n < 0 || fase + n > rolle.height() || at.x < 0 || at.y < 0 || at.x + w > ziel.width() ||
       at.y + n > ziel.height())
     throw std::out_of_range("reel window outside its strip or its target");
-  if (&rolle == &ziel) throw std::invalid_argument("reel window drawn onto its own strip");
   const int bytes = rolle.stride();
   const int skip = at.x * Bitmap::kBytesPerPixel;
   // The shade falls by 4 per row from 200 to 0 at row 50, stays 0 to row 70, then rises
@@ -96,6 +99,28 @@ void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int n) {
       x = 0;
     }
   }
+}
+
+}  // namespace
+
+void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int n) {
+  if (&rolle == &ziel) throw std::invalid_argument("reel window drawn onto its own strip");
+  shade_window(rolle, ziel, fase, at, n);
+}
+
+void mach(const CellStrip& rolle, Bitmap& ziel, int fase, Point at, int n) {
+  shade_window(rolle, ziel, fase, at, n);
+}
+
+void CellStrip::set(std::vector<const Bitmap*> cells, int height) {
+  for (const Bitmap* cell : cells) {
+    if (!cell || cell->height() != kCellRows || cell->width() != cells.front()->width())
+      throw std::invalid_argument("reel strip of cells of unlike sizes");
+  }
+  if (height < 0 || height > static_cast<int>(cells.size()) * kCellRows)
+    throw std::invalid_argument("reel strip higher than its cells");
+  cells_ = std::move(cells);
+  height_ = height;
 }
 
 void balken(Bitmap& strip) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "base/bitmap.h"
 #include "base/color.h"
 #include "toolkit/canvas.h"
@@ -16,6 +18,26 @@ int floorsub(int value, int amount);
 // Each of red, green and blue lowered by amount through floorsub, kept to 8 bits.
 Color darkencolor(Color color, int amount);
 
+// A reel strip kept as its cells rather than whole: its rows are those of the cell pictures
+// (each cell rows high, as wide as the strip), top to bottom, the last cut off where the strip
+// ends. The cells are borrowed: they must outlive the strip's use. Allocates only in set().
+class CellStrip {
+ public:
+  static constexpr int kCellRows = 120;
+
+  // The cells, top to bottom, and the strip's height; every cell is kCellRows high and as
+  // wide as the first (std::invalid_argument otherwise), and the cells hold every row.
+  void set(std::vector<const Bitmap*> cells, int height);
+  int width() const { return cells_.empty() ? 0 : cells_.front()->width(); }
+  int height() const { return height_; }
+  int stride() const { return width() * Bitmap::kBytesPerPixel; }
+  const std::uint8_t* row(int y) const { return cells_[y / kCellRows]->row(y % kCellRows); }
+
+ private:
+  std::vector<const Bitmap*> cells_;
+  int height_ = 0;
+};
+
 // The reel window: rows fase .. fase + ziel.height() - 1 of the strip into ziel, darkened
 // at the top and bottom so the reel looks like a turning drum. Allocates nothing. The
 // strip and the window have the same width, and the strip holds every row asked for
@@ -24,6 +46,8 @@ void mach(const Bitmap& rolle, Bitmap& ziel, int fase);
 // The same window, rows rows high, drawn into ziel with its top-left corner at at, which ziel
 // must hold wholly (std::out_of_range otherwise): the turning reel straight onto the window.
 void mach(const Bitmap& rolle, Bitmap& ziel, int fase, Point at, int rows);
+// The same from a strip kept as its cells.
+void mach(const CellStrip& rolle, Bitmap& ziel, int fase, Point at, int rows);
 
 // The pay-line band across every 120-row cell of a reel strip: the pure white pixels of
 // cell rows 42 .. 78 turn yellow, with an orange middle in rows 52 .. 68.

@@ -1,5 +1,7 @@
 // The reels' pictures: the strips they turn, the turning reel and the resting one; the palette.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/canvas.h"
 #include "window/form1.h"
@@ -9,12 +11,12 @@ namespace trombix {
 
 void TForm1::drawstrips(const ReelOrders& orders) {
   for (int k = 0; k < kReels; ++k) {
-    Canvas c(reelstrip[k]);
+    std::vector<const Bitmap*> cells;
     for (int l = 0; l <= 11; ++l) {
       const symbol s = orders[k][l <= 10 ? l : 1];
-      c.draw(0, 120 * l, symbols_.at(static_cast<std::size_t>(s)));
+      cells.push_back(&reelcells_.at(static_cast<std::size_t>(s)));
     }
-    balken(reelstrip[k]);
+    reelstrip[k].set(std::move(cells), kStripRows);
   }
 }
 
