@@ -342,6 +342,12 @@ Mix_Chunk* SdlSoundDevice::chunk(std::string_view resource) {
   if (bytes) {
     if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
       c = Mix_LoadWAV_RW(rw, 1);
+    // The converted sound keeps the buffer its conversion ran in, sized for the conversion's
+    // widest step: for an effect of 11 kHz mono some thirty times the sound's own bytes, four
+    // times what it plays. What it plays is kept.
+    if (c && c->allocated && c->alen > 0) {
+      if (auto* fitted = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fitted;
+    }
   }
   if (!c && !warned_effect_) {
     warned_effect_ = true;
