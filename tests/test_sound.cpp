@@ -992,6 +992,10 @@ TEST_F(SoundDrumKits, OfTheKitsOnlyWhatTheRollStrikesIsLoaded) {
     EXPECT_EQ(loud_samples(*roll, key), 0) << "key " << key;
     EXPECT_GT(loud_samples(*kits, key), 1000) << "key " << key;
   }
+  // For a roll on a kit the font lacks, every kit stays, whichever stands in.
+  DrumNeeds elsewhere = *drum_needs(midi);
+  elsewhere.kits = {57};
+  EXPECT_EQ(percussion_soundfont(font, elsewhere), kits);
   // Cut for the same needs once more, the cut stays as it is.
   const std::string again = own_file("kits.sf2");
   std::ofstream(again, std::ios::binary).write(roll->data(), static_cast<std::streamsize>(roll->size()));

@@ -241,6 +241,9 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path,
         (!needs || needs->kits.count(static_cast<int>(phdr.field(p, 20, 2)))))
       presets.push_back(p);
   }
+  // A font without the kits asked for leaves it to FluidSynth what stands in for them: every
+  // kit is kept, so that that sounds as from the whole file.
+  if (presets.empty() && needs) return percussion_soundfont(path);
   if (presets.empty()) return std::nullopt;
   // Whether the zone b of a record whose zones start at first is kept: with needs, a zone that
   // names its instrument or sample (wanted_gen) for keys of which none is needed goes, and so

@@ -29,7 +29,8 @@ std::optional<DrumNeeds> drum_needs(std::span<const char> midi);
 // stretch of sample data keeps its neighbourhood, so the kits sound exactly as from the whole
 // file. With needs, only the kits named there and of those only the zones that sound one of its
 // keys: what that MIDI file plays sounds exactly as from the whole file, other keys and kits
-// not at all. Empty when the file is no SoundFont 2 file this can read or holds no kit.
+// not at all; a font with none of the kits named keeps every kit. Empty when the file is no
+// SoundFont 2 file this can read or holds no kit.
 std::optional<std::vector<char>> percussion_soundfont(const std::string& path,
                                                       const std::optional<DrumNeeds>& needs = std::nullopt);
 
