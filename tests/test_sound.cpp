@@ -868,6 +868,8 @@ TEST(SoundDrumNeeds, TheKitsAndKeysStruckOnTheDrumChannel) {
   EXPECT_FALSE(drum_needs(std::span<const char>(roll.data(), roll.size() - 100)));
   EXPECT_FALSE(drum_needs(midi_file(std::string("\0\x99\x26", 3))));
   EXPECT_FALSE(drum_needs(midi_file(std::string("\0\xFF\x01\x20xy", 6))));
+  // A meta event ends the running status: data after it has none.
+  EXPECT_FALSE(drum_needs(midi_file(std::string("\0\x99\x26\x40\0\xFF\x01\x00\0\x24\x40", 11))));
 }
 
 class SoundDrumKits : public SoundSdlDeviceFaults {

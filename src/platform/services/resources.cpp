@@ -32,11 +32,11 @@ std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name
 
 namespace {
 
-// Decodes the PNG resource of that name through libpng into rows of four bytes a pixel, in
-// libpng's format (one of the BGRA or BGRX kinds); pixels(width, height) gives the memory,
-// packed rows of 4 * width bytes, and is called once.
+// Decodes the PNG resource of that name through libpng into rows of four bytes a pixel, blue,
+// green, red and alpha; pixels(width, height) gives the memory, packed rows of 4 * width bytes,
+// and is called once.
 template <typename Pixels>
-void decode_png(std::string_view name, png_uint_32 format, Pixels&& pixels) {
+void decode_png(std::string_view name, Pixels&& pixels) {
   const auto bytes = find_resource(name);
   if (!bytes) throw std::runtime_error("missing picture resource \"" + std::string(name) + "\"");
   png_image image{};
@@ -48,7 +48,7 @@ void decode_png(std::string_view name, png_uint_32 format, Pixels&& pixels) {
                               "\": " + message);
   };
   if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) throw failed("cannot decode");
-  image.format = format;
+  image.format = PNG_FORMAT_BGRA;
   std::uint8_t* out = pixels(static_cast<int>(image.width), static_cast<int>(image.height));
   if (!png_image_finish_read(&image, nullptr, out, 0, nullptr)) throw failed("cannot decode");
 }
@@ -57,7 +57,7 @@ Bitmap decode_picture(std::string_view name) {
   // Straight into the bitmap's rows, whose fourth byte stays 0: libpng fills it with alpha,
   // which a bitmap does not keep.
   Bitmap out;
-  decode_png(name, PNG_FORMAT_BGRA, [&out](int width, int height) {
+  decode_png(name, [&out](int width, int height) {
     out = Bitmap(width, height);
     return out.row(0);
   });
@@ -134,7 +134,7 @@ bool is_png(std::span<const std::uint8_t> bytes) {
 
 AlphaPicture load_alpha_picture(std::string_view name) {
   AlphaPicture out;
-  decode_png(name, PNG_FORMAT_BGRA, [&out](int width, int height) {
+  decode_png(name, [&out](int width, int height) {
     out.width = width;
     out.height = height;
     out.pixels.resize(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

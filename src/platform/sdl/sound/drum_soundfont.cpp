@@ -134,22 +134,26 @@ std::optional<DrumNeeds> drum_needs(std::span<const char> midi) {
       }
       return false;
     };
-    std::uint8_t status = 0;
+    std::uint8_t running = 0;  // the last channel message's status; meta and system events end it
     while (i < end) {
       std::uint32_t length = 0;
       if (!quantity(length) || i >= end) return std::nullopt;  // the event's delta time
-      if (byte(i) & 0x80) status = byte(i++);
+      const std::uint8_t status = byte(i) & 0x80 ? byte(i++) : running;
       if (status == 0xFF) {  // a meta event: its type, then its length
+        running = 0;
         if (++i > end || !quantity(length) || length > end - i) return std::nullopt;
         i += length;
         continue;
       }
       if (status == 0xF0 || status == 0xF7) {  // system exclusive
+        running = 0;
         if (!quantity(length) || length > end - i) return std::nullopt;
         i += length;
         continue;
       }
-      if (status < 0x80) return std::nullopt;  // data without a status
+      // Data without a status, or a system message that has no place in a file.
+      if (status < 0x80 || status >= 0xF0) return std::nullopt;
+      running = status;
       const std::uint8_t kind = status & 0xF0;
       const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
       if (data > end - i) return std::nullopt;
