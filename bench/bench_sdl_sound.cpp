@@ -13,6 +13,7 @@
 
 #include "platform/sdl/sound/drum_soundfont.h"
 #include "platform/sdl/sound/sdl_sound.h"
+#include "platform/services/resources.h"
 
 namespace trombix::bench {
 namespace {
@@ -90,9 +91,22 @@ void time_soundfont_load(benchmark::State& state, Setup setup, Load load) {
 }
 
 void BM_drum_soundfont_kits(benchmark::State& state) {
-  time_soundfont_load(state, configure_drum_synth, load_drum_soundfont);
+  time_soundfont_load(state, configure_drum_synth, [](fluid_synth_t* synth, const std::string& font) {
+    return load_drum_soundfont(synth, font);
+  });
 }
 BENCHMARK(BM_drum_soundfont_kits)->Unit(benchmark::kMillisecond);
+
+// What the game loads: of the kits only what its roll strikes.
+void BM_drum_soundfont_roll(benchmark::State& state) {
+  const auto rll = find_resource("rll");
+  const std::optional<DrumNeeds> needs =
+      drum_needs(std::span<const char>(reinterpret_cast<const char*>(rll->data()), rll->size()));
+  time_soundfont_load(state, configure_drum_synth, [&needs](fluid_synth_t* synth, const std::string& font) {
+    return load_drum_soundfont(synth, font, needs);
+  });
+}
+BENCHMARK(BM_drum_soundfont_roll)->Unit(benchmark::kMillisecond);
 
 void BM_drum_soundfont_whole(benchmark::State& state) {
   time_soundfont_load(

@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   // The game's threads share one heap: a heap of a thread's own (the picture decoders', the
   // soundfont loader's) keeps what its thread freed for that thread alone, resident.
   mallopt(M_ARENA_MAX, 1);
+  // Large blocks (bitmaps, a shown window's buffers, the decoded sounds) are mapped on their own
+  // and given back when freed. The default threshold moves up to each large block freed, after
+  // which blocks of that size come from the heap, whose freed middle stays resident: a companion
+  // window shown twice left 2 MB so behind.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // A second copy asks the first one to come to the front and ends without a window once it
   // has. The launcher's startup notification goes to the running copy; this one shows nothing.
   // One copy runs per user: a start on another display, or beside a copy that does not

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -824,6 +825,53 @@ TEST_F(SoundMix, TheRollSoundsAsLoudAsTheEffectsAndAnEffectOverItDoesNotClip) {
 
 // --- the drum roll's soundfont -------------------------------------------------------------
 
+// A Standard MIDI File of format 0 with one track of these events (each with its delta time).
+std::vector<char> midi_file(const std::string& events) {
+  std::string file("MThd\0\0\0\6\0\0\0\1\0\xC0", 14);
+  file += "MTrk";
+  const std::uint32_t n = static_cast<std::uint32_t>(events.size());
+  for (int shift : {24, 16, 8, 0}) file += static_cast<char>((n >> shift) & 0xFF);
+  file += events;
+  return std::vector<char>(file.begin(), file.end());
+}
+
+TEST(SoundDrumNeeds, TheKitsAndKeysStruckOnTheDrumChannel) {
+  const auto rll = find_resource("rll");
+  const std::vector<char> roll(rll->begin(), rll->end());
+  const std::string end_of_track("\0\xFF\x2F\0", 4);
+  struct Case {
+    const char* what;
+    std::vector<char> midi;
+    std::set<int> kits, keys;
+  };
+  const Case cases[] = {
+      {"the game's roll", roll, {0}, {36, 38, 41, 47, 48, 49, 50}},
+      // A strike of 0 is a release; running status carries the note-on; other channels and
+      // other events do not count; a program change there chooses a kit.
+      {"running status, releases, other channels",
+       midi_file(std::string("\0\x99\x26\x40\x10\x2A\x00\x10\x24\x7F\0\x90\x3C\x40\0\x89\x30\x00"
+                             "\0\xB9\x07\x64\0\xF0\x02\x7E\xF7\0\xC9\x19\0\xC0\x05",
+                             33) +
+                 end_of_track),
+       {0, 25},
+       {36, 38}},
+      {"no drums", midi_file(end_of_track), {0}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<DrumNeeds> needs = drum_needs(c.midi);
+    ASSERT_TRUE(needs) << c.what;
+    EXPECT_EQ(needs->kits, c.kits) << c.what;
+    EXPECT_EQ(needs->keys, c.keys) << c.what;
+  }
+  // What cannot be read gives nothing: no file, a file cut short, an event past its track.
+  EXPECT_FALSE(drum_needs(std::vector<char>{'R', 'I', 'F', 'F'}));
+  EXPECT_FALSE(drum_needs(std::span<const char>(roll.data(), roll.size() - 100)));
+  EXPECT_FALSE(drum_needs(midi_file(std::string("\0\x99\x26", 3))));
+  EXPECT_FALSE(drum_needs(midi_file(std::string("\0\xFF\x01\x20xy", 6))));
+  // A meta event ends the running status: data after it has none.
+  EXPECT_FALSE(drum_needs(midi_file(std::string("\0\x99\x26\x40\0\xFF\x01\x00\0\x24\x40", 11))));
+}
+
 class SoundDrumKits : public SoundSdlDeviceFaults {
  protected:
   void SetUp() override {
@@ -867,19 +915,12 @@ class SoundDrumKits : public SoundSdlDeviceFaults {
 TEST_F(SoundDrumKits, TheRollFromTheKitsAloneSoundsExactlyAsFromTheWholeSoundfont) {
   for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
-  fluid_settings_t* settings = new_fluid_settings();
-  configure_drum_synth(settings);
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  const long before = threads();
-  ASSERT_NE(load_drum_soundfont(synth, font), FLUID_FAILED);
-  EXPECT_EQ(threads(), before) << "the load starts no threads";
-  const std::vector<std::int16_t> kits = render(synth);
-  double gain = 0;
-  fluid_settings_getnum(settings, "synth.gain", &gain);
-  delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
-
   // The whole file through FluidSynth's own loader, with its defaults but for the stream's.
+  fluid_settings_t* drum_settings = new_fluid_settings();
+  configure_drum_synth(drum_settings);
+  double gain = 0;
+  fluid_settings_getnum(drum_settings, "synth.gain", &gain);
+  delete_fluid_settings(drum_settings);
   fluid_settings_t* whole_settings = new_fluid_settings();
   fluid_settings_setnum(whole_settings, "synth.sample-rate", 44100);
   fluid_settings_setnum(whole_settings, "synth.gain", gain);
@@ -889,13 +930,78 @@ TEST_F(SoundDrumKits, TheRollFromTheKitsAloneSoundsExactlyAsFromTheWholeSoundfon
   const std::vector<std::int16_t> whole = render(whole_synth);
   delete_fluid_synth(whole_synth);
   delete_fluid_settings(whole_settings);
-
-  ASSERT_EQ(kits.size(), whole.size());
   EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](std::int16_t v) { return std::abs(v) > 1000; }),
             10000)
       << "the roll is heard";
-  const auto differs = std::mismatch(kits.begin(), kits.end(), whole.begin());
-  EXPECT_TRUE(differs.first == kits.end()) << "first difference at sample " << (differs.first - kits.begin());
+
+  // Every kit, and only what the roll strikes, as the game loads it.
+  const std::optional<DrumNeeds> roll = drum_needs(midi);
+  ASSERT_TRUE(roll);
+  for (const std::optional<DrumNeeds>& needs : {std::optional<DrumNeeds>(), roll}) {
+    SCOPED_TRACE(needs ? "the roll's needs" : "every kit");
+    fluid_settings_t* settings = new_fluid_settings();
+    configure_drum_synth(settings);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    const long before = threads();
+    ASSERT_NE(load_drum_soundfont(synth, font, needs), FLUID_FAILED);
+    EXPECT_EQ(threads(), before) << "the load starts no threads";
+    const std::vector<std::int16_t> kits = render(synth);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    ASSERT_EQ(kits.size(), whole.size());
+    const auto differs = std::mismatch(kits.begin(), kits.end(), whole.begin());
+    EXPECT_TRUE(differs.first == kits.end())
+        << "first difference at sample " << (differs.first - kits.begin());
+  }
+}
+
+// What a key of the drum channel sounds like from the font, struck hard and held for a fifth of
+// a second: the count of loud samples.
+long loud_samples(const std::vector<char>& font, int key) {
+  const std::string path = ::testing::TempDir() + "trombix_test_" + std::to_string(getpid()) + "_key.sf2";
+  std::ofstream(path, std::ios::binary).write(font.data(), static_cast<std::streamsize>(font.size()));
+  fluid_settings_t* settings = new_fluid_settings();
+  configure_drum_synth(settings);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  long loud = -1;
+  if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+    fluid_synth_noteon(synth, 9, key, 127);
+    std::vector<std::int16_t> block(2 * 44100 / 5);
+    fluid_synth_write_s16(synth, 44100 / 5, block.data(), 0, 2, block.data(), 1, 2);
+    loud = std::count_if(block.begin(), block.end(), [](std::int16_t v) { return std::abs(v) > 300; });
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  std::filesystem::remove(path);
+  return loud;
+}
+
+TEST_F(SoundDrumKits, OfTheKitsOnlyWhatTheRollStrikesIsLoaded) {
+  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+  const std::optional<std::vector<char>> kits = percussion_soundfont(font);
+  const std::optional<std::vector<char>> roll = percussion_soundfont(font, drum_needs(midi));
+  ASSERT_TRUE(kits);
+  ASSERT_TRUE(roll);
+  EXPECT_LT(roll->size(), kits->size() / 3);
+  // The roll's snare (38) and crash (49) sound from both; the hand clap (39) and a bongo (60),
+  // which the roll never strikes, only from every kit.
+  for (int key : {38, 49}) {
+    EXPECT_GT(loud_samples(*roll, key), 1000) << "key " << key;
+    EXPECT_GT(loud_samples(*kits, key), 1000) << "key " << key;
+  }
+  for (int key : {39, 60}) {
+    EXPECT_EQ(loud_samples(*roll, key), 0) << "key " << key;
+    EXPECT_GT(loud_samples(*kits, key), 1000) << "key " << key;
+  }
+  // For a roll on a kit the font lacks, every kit stays, whichever stands in.
+  DrumNeeds elsewhere = *drum_needs(midi);
+  elsewhere.kits = {57};
+  EXPECT_EQ(percussion_soundfont(font, elsewhere), kits);
+  // Cut for the same needs once more, the cut stays as it is.
+  const std::string again = own_file("kits.sf2");
+  std::ofstream(again, std::ios::binary).write(roll->data(), static_cast<std::streamsize>(roll->size()));
+  EXPECT_EQ(percussion_soundfont(again, drum_needs(midi)), roll);
 }
 
 TEST_F(SoundDrumKits, KeepOnlyTheKitsAndReadBackAsThemselves) {

@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +16,23 @@
 namespace trombix {
 
 SDL_Surface* load_surface(std::string_view resource) {
-  const auto bytes = find_resource(resource);
-  if (!bytes) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  return rw ? IMG_Load_RW(rw, 1) : nullptr;
+  AlphaPicture picture;
+  try {
+    picture = load_alpha_picture(resource);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(
+        static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+        picture.pixels.data() + 4 * static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
+        4 * static_cast<std::size_t>(picture.width));
+  SDL_UnlockSurface(surface);
+  return surface;
 }
 
 Point screen_position(SDL_Window* window) {

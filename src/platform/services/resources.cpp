@@ -1,7 +1,6 @@
 #include "platform/services/resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <condition_variable>
 #include <cstring>
@@ -33,29 +32,39 @@ std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name
 
 namespace {
 
-Bitmap decode_picture(std::string_view name) {
+// Decodes the PNG resource of that name through libpng into rows of four bytes a pixel, blue,
+// green, red and alpha; pixels(width, height) gives the memory, packed rows of 4 * width bytes,
+// and is called once.
+template <typename Pixels>
+void decode_png(std::string_view name, Pixels&& pixels) {
   const auto bytes = find_resource(name);
   if (!bytes) throw std::runtime_error("missing picture resource \"" + std::string(name) + "\"");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!decoded) {
-    throw std::runtime_error("cannot decode picture resource \"" + std::string(name) +
-                             "\": " + IMG_GetError());
-  }
-  // SDL's BGR24 is the byte order blue, green, red in memory: our pixels without their
-  // fourth byte.
-  SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
-  SDL_FreeSurface(decoded);
-  if (!bgr) throw std::runtime_error("cannot convert picture \"" + std::string(name) + "\"");
-  Bitmap out(bgr->w, bgr->h);
-  SDL_LockSurface(bgr);
-  for (int y = 0; y < bgr->h; ++y) {
-    const std::uint8_t* in = static_cast<const std::uint8_t*>(bgr->pixels) + y * bgr->pitch;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const auto failed = [&](const char* what) {
+    const std::string message(image.message);
+    png_image_free(&image);
+    return std::runtime_error(std::string(what) + " picture resource \"" + std::string(name) +
+                              "\": " + message);
+  };
+  if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) throw failed("cannot decode");
+  image.format = PNG_FORMAT_BGRA;
+  std::uint8_t* out = pixels(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, out, 0, nullptr)) throw failed("cannot decode");
+}
+
+Bitmap decode_picture(std::string_view name) {
+  // Straight into the bitmap's rows, whose fourth byte stays 0: libpng fills it with alpha,
+  // which a bitmap does not keep.
+  Bitmap out;
+  decode_png(name, [&out](int width, int height) {
+    out = Bitmap(width, height);
+    return out.row(0);
+  });
+  for (int y = 0; y < out.height(); ++y) {
     std::uint8_t* row = out.row(y);
-    for (int x = 0; x < bgr->w; ++x, in += 3, row += Bitmap::kBytesPerPixel) std::memcpy(row, in, 3);
+    for (int x = 0; x < out.width(); ++x) row[Bitmap::kBytesPerPixel * x + 3] = 0;
   }
-  SDL_UnlockSurface(bgr);
-  SDL_FreeSurface(bgr);
   return out;
 }
 
@@ -123,6 +132,17 @@ bool is_png(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+AlphaPicture load_alpha_picture(std::string_view name) {
+  AlphaPicture out;
+  decode_png(name, [&out](int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return out.pixels.data();
+  });
+  return out;
+}
+
 Bitmap load_picture(std::string_view name) {
   // A picture asked for a second time is likely to be asked for again: it is kept decoded.
   // The others, asked for once, are not.
@@ -144,8 +164,6 @@ PicturePrefetch::PicturePrefetch(int threads) {
     if (is_png(std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin))))
       p->pictures.push_back(Prefetched::Picture{e->name, Prefetched::State::waiting, Bitmap()});
   }
-  // The picture decoder sets itself up on its first use; once, before the threads share it.
-  IMG_Init(IMG_INIT_PNG);
   std::lock_guard<std::mutex> guard(g_lock);
   if (g_prefetched) return;
   for (int i = 0; i < threads; ++i) {

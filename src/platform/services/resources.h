@@ -18,6 +18,16 @@ std::optional<std::span<const std::uint8_t>> find_resource(std::string_view name
 // picture asked for more than once stays decoded for the next time.
 Bitmap load_picture(std::string_view name);
 
+// A picture resource with its alpha, for pointer shapes and icons: rows of width pixels of four
+// bytes, blue, green, red and alpha (SDL's ARGB8888 on this machine), alpha not premultiplied.
+struct AlphaPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+// Decodes the picture resource of that name with its alpha, anew at each call; throws as
+// load_picture.
+AlphaPicture load_alpha_picture(std::string_view name);
+
 // Decodes every picture resource on a few threads of its own, beside whatever the program does
 // meanwhile: load_picture hands a picture decoded here to its first asker (waiting for it when
 // its decoding has begun) instead of decoding it again. The pixels are those load_picture

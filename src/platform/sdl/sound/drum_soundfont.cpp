@@ -16,9 +16,12 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr std::uint16_t kPercussionBank = 128;
-// SoundFont 2 generators that name an instrument and a sample.
+// SoundFont 2 generators that name an instrument and a sample, and a zone's range of keys.
 constexpr std::uint16_t kInstrumentGen = 41;
 constexpr std::uint16_t kSampleGen = 53;
+constexpr std::uint16_t kKeyRangeGen = 43;
+// The General MIDI drum channel, counted from 0.
+constexpr int kDrumChannel = 9;
 // Every sample is followed by 46 data points that belong to it (zeros by the format, though
 // not in every soundfont); a few more on either side keep whatever a reader may touch.
 constexpr std::uint32_t kTrailer = 46;
@@ -102,7 +105,70 @@ struct SampleSpan {
 
 }  // namespace
 
-std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
+std::optional<DrumNeeds> drum_needs(std::span<const char> midi) {
+  const auto byte = [&midi](std::size_t at) { return static_cast<std::uint8_t>(midi[at]); };
+  const auto big_endian = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  if (midi.size() < 14 || std::memcmp(midi.data(), "MThd", 4) != 0) return std::nullopt;
+  DrumNeeds needs;
+  std::size_t at = 8 + big_endian(4, 4);
+  while (at + 8 <= midi.size()) {
+    const std::size_t size = big_endian(at + 4, 4);
+    const std::size_t begin = at + 8, end = begin + size;
+    if (end > midi.size() || end < begin) return std::nullopt;
+    const bool track = std::memcmp(midi.data() + at, "MTrk", 4) == 0;
+    at = end;
+    if (!track) continue;
+    std::size_t i = begin;
+    // A variable-length quantity; false when it runs past the track.
+    const auto quantity = [&](std::uint32_t& v) {
+      v = 0;
+      for (int n = 0; n < 4; ++n) {
+        if (i >= end) return false;
+        const std::uint8_t b = byte(i++);
+        v = (v << 7) | (b & 0x7F);
+        if (b < 0x80) return true;
+      }
+      return false;
+    };
+    std::uint8_t running = 0;  // the last channel message's status; meta and system events end it
+    while (i < end) {
+      std::uint32_t length = 0;
+      if (!quantity(length) || i >= end) return std::nullopt;  // the event's delta time
+      const std::uint8_t status = byte(i) & 0x80 ? byte(i++) : running;
+      if (status == 0xFF) {  // a meta event: its type, then its length
+        running = 0;
+        if (++i > end || !quantity(length) || length > end - i) return std::nullopt;
+        i += length;
+        continue;
+      }
+      if (status == 0xF0 || status == 0xF7) {  // system exclusive
+        running = 0;
+        if (!quantity(length) || length > end - i) return std::nullopt;
+        i += length;
+        continue;
+      }
+      // Data without a status, or a system message that has no place in a file.
+      if (status < 0x80 || status >= 0xF0) return std::nullopt;
+      running = status;
+      const std::uint8_t kind = status & 0xF0;
+      const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+      if (data > end - i) return std::nullopt;
+      if ((status & 0x0F) == kDrumChannel) {
+        if (kind == 0x90 && byte(i + 1) > 0) needs.keys.insert(byte(i));
+        if (kind == 0xC0) needs.kits.insert(byte(i));
+      }
+      i += data;
+    }
+  }
+  return needs;
+}
+
+std::optional<std::vector<char>> percussion_soundfont(const std::string& path,
+                                                      const std::optional<DrumNeeds>& needs) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
@@ -175,16 +241,38 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
   // What the kits use.
   std::vector<std::uint32_t> presets;
   for (std::uint32_t p = 0; p + 1 < phdr.count(); ++p) {
-    if (phdr.field(p, 22, 2) == kPercussionBank) presets.push_back(p);
+    if (phdr.field(p, 22, 2) == kPercussionBank &&
+        (!needs || needs->kits.count(static_cast<int>(phdr.field(p, 20, 2)))))
+      presets.push_back(p);
   }
+  // A font without the kits asked for leaves it to FluidSynth what stands in for them: every
+  // kit is kept, so that that sounds as from the whole file.
+  if (presets.empty() && needs) return percussion_soundfont(path);
   if (presets.empty()) return std::nullopt;
+  // Whether the zone b of a record whose zones start at first is kept: with needs, a zone that
+  // names its instrument or sample (wanted_gen) for keys of which none is needed goes, and so
+  // does one that names none unless it is the record's global zone, the first, whose settings
+  // hold for every key. The caller has checked the zone's generators against their table.
+  const auto kept_zone = [&needs](const Table& bags, const Table& gens, std::uint32_t b, std::uint32_t first,
+                                  std::uint32_t wanted_gen) {
+    if (!needs) return true;
+    bool names = false, sounds = true;
+    for (std::uint32_t g = bags.field(b, 0, 2); g < bags.field(b + 1, 0, 2); ++g) {
+      if (gens.field(g, 0, 2) == wanted_gen) names = true;
+      if (gens.field(g, 0, 2) != kKeyRangeGen) continue;
+      const int low = static_cast<int>(gens.field(g, 2, 1)), high = static_cast<int>(gens.field(g, 3, 1));
+      const auto key = needs->keys.lower_bound(low);
+      sounds = key != needs->keys.end() && *key <= high;
+    }
+    return names ? sounds : b == first;
+  };
   // A preset's zones name the instruments it plays, an instrument's zones the samples: the
   // same walk, one level down. The records' zones run from their bag index to the next
   // record's; each zone's generators and modulators from its bag to the next bag's. False on
   // any index outside its table.
-  const auto walk = [](const Table& records, std::size_t bag_at, const Table& bags, const Table& gens,
-                       const Table& mods, std::uint32_t wanted_gen, const Table& targets, auto&& each,
-                       std::set<std::uint32_t>& found) {
+  const auto walk = [&kept_zone](const Table& records, std::size_t bag_at, const Table& bags,
+                                 const Table& gens, const Table& mods, std::uint32_t wanted_gen,
+                                 const Table& targets, auto&& each, std::set<std::uint32_t>& found) {
     for (std::uint32_t r : each) {
       const std::uint32_t first = records.field(r, bag_at, 2), last = records.field(r + 1, bag_at, 2);
       if (!valid_range(bags, first, last)) return false;
@@ -192,6 +280,7 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
         if (!valid_range(gens, bags.field(b, 0, 2), bags.field(b + 1, 0, 2)) ||
             !valid_range(mods, bags.field(b, 2, 2), bags.field(b + 1, 2, 2)))
           return false;
+        if (!kept_zone(bags, gens, b, first, wanted_gen)) continue;
         for (std::uint32_t g = bags.field(b, 0, 2); g < bags.field(b + 1, 0, 2); ++g) {
           if (gens.field(g, 0, 2) != wanted_gen) continue;
           const std::uint32_t target = gens.field(g, 2, 2);
@@ -268,6 +357,7 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path) {
                               const std::map<std::uint32_t, std::uint32_t>& renumber, const char* bag_id,
                               const char* gen_id, const char* mod_id) {
     for (std::uint32_t b = from; b < to; ++b) {
+      if (!kept_zone(bag, gen, b, from, gen_index)) continue;
       const std::size_t at = copy_record(bag, b, out[bag_id]);
       put(out[bag_id], at, static_cast<std::uint32_t>(out[gen_id].size() / gen.record), 2);
       put(out[bag_id], at + 2, static_cast<std::uint32_t>(out[mod_id].size() / mod.record), 2);
@@ -436,9 +526,10 @@ void load_on_this_thread_alone() {
 
 }  // namespace
 
-int load_drum_soundfont(fluid_synth_t* synth, const std::string& path) {
+int load_drum_soundfont(fluid_synth_t* synth, const std::string& path,
+                        const std::optional<DrumNeeds>& needs) {
   load_on_this_thread_alone();
-  const std::optional<std::vector<char>> kits = percussion_soundfont(path);
+  const std::optional<std::vector<char>> kits = percussion_soundfont(path, needs);
   if (!kits) return fluid_synth_sfload(synth, path.c_str(), 1);
   // A loader of FluidSynth's own kind that reads the font from memory, tried before the one
   // that reads files (FluidSynth tries the loaders last added first). It finds nothing unless

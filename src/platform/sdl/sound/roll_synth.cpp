@@ -3,8 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sdl/sound/drum_soundfont.h"
-
 namespace trombix {
 namespace {
 
@@ -34,7 +32,8 @@ RollSynth::~RollSynth() {
   if (settings) delete_fluid_settings(settings);
 }
 
-bool RollSynth::load_soundfont(const std::vector<std::string>& wanted) {
+bool RollSynth::load_soundfont(const std::vector<std::string>& wanted,
+                               const std::optional<DrumNeeds>& needs) {
   std::vector<std::string> candidates = wanted;
   if (candidates.empty()) {
     char* preset = nullptr;
@@ -45,18 +44,18 @@ bool RollSynth::load_soundfont(const std::vector<std::string>& wanted) {
     candidates.insert(candidates.end(), std::begin(kSoundfonts), std::end(kSoundfonts));
   }
   for (const std::string& path : candidates) {
-    if (readable(path) && load_drum_soundfont(synth, path) != FLUID_FAILED) return true;
+    if (readable(path) && load_drum_soundfont(synth, path, needs) != FLUID_FAILED) return true;
   }
   return false;
 }
 
-bool RollSynth::open(const std::vector<std::string>& soundfonts) {
+bool RollSynth::open(const std::vector<std::string>& soundfonts, const std::optional<DrumNeeds>& needs) {
   quiet_fluidsynth();
   settings = new_fluid_settings();
   if (!settings) return false;
   configure_drum_synth(settings);
   synth = new_fluid_synth(settings);
-  return synth && load_soundfont(soundfonts);
+  return synth && load_soundfont(soundfonts, needs);
 }
 
 bool RollSynth::sounding() {

@@ -6,8 +6,11 @@
 #include <fluidsynth.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/sound/drum_soundfont.h"
 
 namespace trombix {
 
@@ -32,8 +35,9 @@ struct RollSynth {
   ~RollSynth();
 
   // The synthesiser with its soundfont; false when there is none. What the roll plays from
-  // is read whole, so the file may go away afterwards.
-  bool open(const std::vector<std::string>& soundfonts);
+  // is read whole, so the file may go away afterwards. With needs, only what they name of the
+  // kits is loaded (see percussion_soundfont).
+  bool open(const std::vector<std::string>& soundfonts, const std::optional<DrumNeeds>& needs = std::nullopt);
   // Whether the roll or the fading strokes after it still sound.
   bool sounding();
   // Runs on the audio thread: the roll goes into the stream first, the effect is mixed over it.
@@ -43,7 +47,7 @@ struct RollSynth {
   void replace_player(bool fresh);
 
  private:
-  bool load_soundfont(const std::vector<std::string>& wanted);
+  bool load_soundfont(const std::vector<std::string>& wanted, const std::optional<DrumNeeds>& needs);
 };
 
 }  // namespace trombix

@@ -30,6 +30,9 @@ constexpr int kEffectChannel = 0;
 // within a few dB, peaks at the other half, so an effect over the roll does not clip (see
 // configure_drum_synth).
 constexpr int kEffectVolume = MIX_MAX_VOLUME / 2;
+// The drum roll the game plays: the resource it writes to the roll's file at its start. Of the
+// soundfont's kits only what it strikes is loaded.
+constexpr std::string_view kRollResource = "rll";
 
 void say(const std::string& line) { std::fprintf(stderr, "trombix: %s\n", line.c_str()); }
 
@@ -227,8 +230,11 @@ void SdlSoundDevice::try_open() {
   if (!music_tried_) {
     music_tried_ = true;
     loader_ = std::thread([this] {
+      std::optional<DrumNeeds> needs;
+      if (const auto roll = resources_ ? resources_(kRollResource) : std::nullopt)
+        needs = drum_needs(std::span<const char>(reinterpret_cast<const char*>(roll->data()), roll->size()));
       auto m = std::make_unique<RollSynth>();
-      if (m->open(soundfonts_)) loaded_ = std::move(m);
+      if (m->open(soundfonts_, needs)) loaded_ = std::move(m);
     });
   }
   if (music_) {
@@ -336,6 +342,12 @@ Mix_Chunk* SdlSoundDevice::chunk(std::string_view resource) {
   if (bytes) {
     if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
       c = Mix_LoadWAV_RW(rw, 1);
+    // The converted sound keeps the buffer its conversion ran in, sized for the conversion's
+    // widest step: for an effect of 11 kHz mono some thirty times the sound's own bytes, four
+    // times what it plays. What it plays is kept.
+    if (c && c->allocated && c->alen > 0) {
+      if (auto* fitted = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fitted;
+    }
   }
   if (!c && !warned_effect_) {
     warned_effect_ = true;
