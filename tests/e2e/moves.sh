@@ -57,6 +57,8 @@ resting_look
 xdotool mousemove $((X + 50)) $((Y + 40)) click 1
 info=$(find_window "Info" 5) || die "the info button did not open the info page within 5 s"
 sleep 0.3
+geometry "$info"; client_shot info-first
+geometry "$id"
 xdotool mousemove $((X + 3)) $((Y + 300)); sleep 0.1
 xdotool mousedown 1; sleep 0.1
 for i in 1 2 3 4 5 6; do xdotool mousemove $((X + 3 + 8 * i)) $((Y + 300 + 5 * i)); sleep 0.08; done
@@ -83,6 +85,18 @@ geometry "$id"
 ix=$X; iy=$Y
 geometry "$info"
 [ $((X - ix)) = 8 ] && [ $((Y - iy)) = 8 ] || die "after its drag the info page is not at 8,8 over the machine"
+# Shown again, the page (whose pixels went with its hiding) shows whole as the first time.
+geometry "$id"
+xdotool mousemove $((X + 50)) $((Y + 40)) click 1
+info=$(find_window "Info" 5) || die "the info button did not open the info page again within 5 s"
+sleep 0.3
+geometry "$info"; client_shot info-again
+differ info-first info-again && die "the info page shown again differs from its first showing"
+xdotool mousemove $((X + WIDTH - 42 - 12)) $((Y + 32)); sleep 0.1
+xdotool mousemove $((X + WIDTH - 42 - 12 + 1)) $((Y + 32)); sleep 0.1
+xdotool click 1
+sleep 1
+xdotool search --onlyvisible --name '^Info$' >/dev/null 2>&1 && die "the info page shown again did not close"
 geometry "$id"
 
 # The high-score window ("B"), dragged by its frame, closes with one click on OK.

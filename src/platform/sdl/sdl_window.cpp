@@ -130,7 +130,15 @@ class SdlWindow : public PlatformWindow {
     // The launch is complete once the machine is on the screen.
     if (!startup_id_.empty()) x11::end_startup(window_, std::exchange(startup_id_, std::string()));
   }
-  void hide() override { SDL_HideWindow(window_); }
+  // A hidden window's image is memory shared with the server for nothing: it goes, and the
+  // next present after a show makes one anew (a window that could have none keeps SDL's way).
+  void hide() override {
+    SDL_HideWindow(window_);
+    if (image_) {
+      image_.reset();
+      image_checked_ = false;
+    }
+  }
   bool visible() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
   void minimize() override { SDL_MinimizeWindow(window_); }
   void restore() override { SDL_RestoreWindow(window_); }
