@@ -6,6 +6,7 @@
 #include "controls/style.h"
 #include "core/machine.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
 #include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "window/imageops.h"
@@ -37,9 +38,23 @@ TEST_F(SpinTest, StartsAtRestWithApplePearsAndLemon) {
 }
 
 TEST_F(SpinTest, AnyButtonOnTheKnobWithTheHandPulls) {
+  const Bitmap up = load_picture("form1/hebel"), down = load_picture("form1/hebelu");
   for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     MachineDriver fresh;
+    EXPECT_TRUE(fresh.shows(fresh.f().hebel, up, true));
+    // The player sees the lever pulled down while it stands, and up again once the reels turn.
+    std::uint64_t down_since = 0, down_until = 0;
+    fresh.platform.on_block = [&](bool) {
+      const bool pulled = MachineDriver::same_picture(fresh.presented(fresh.f().hebelu), down, true);
+      if (pulled && !down_since) down_since = fresh.platform.ticks_ms();
+      if (!pulled && down_since && !down_until) down_until = fresh.platform.ticks_ms();
+    };
     fresh.pull(b);
+    fresh.run_until([&] { return fresh.m().stakebooked; }, "the stake to be booked", 5000);
+    fresh.platform.on_block = nullptr;
+    EXPECT_GT(down_since, 0u);
+    EXPECT_EQ(down_until - down_since, 250u);
+    EXPECT_TRUE(fresh.shows(fresh.f().hebel, up, true));
     EXPECT_EQ(fresh.f().Timer1.interval(), 19);
     EXPECT_EQ(fresh.f().Timer2.interval(), 18);
     EXPECT_EQ(fresh.f().Timer3.interval(), 16);
@@ -116,19 +131,29 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
 }
 
 TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
+  const Bitmap live = load_picture("kn"), held = load_picture("knu"), done = load_picture("kno");
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));  // no reel to stop before the pull
   d.pull();
+  EXPECT_TRUE(d.shows(f.knopf1, live, true));
+  d.sounds().clear();
   d.press(f.knopf1, Point{30, 30});
   d.settle();
   EXPECT_TRUE(m.stopheld[0]);
   EXPECT_FALSE(m.stopped(0));  // the press alone makes no stop request
   EXPECT_EQ(f.knopf1.picture(), load_picture("knu"));
+  EXPECT_TRUE(d.shows(f.knopf1, held, true));
+  EXPECT_EQ(d.effects(), std::vector<std::string>{"blib"});  // at the press, not the release
   d.press(f.knopf2, Point{30, 30}, MouseButton::Right);
   d.settle();
   EXPECT_TRUE(m.stopped(0));  // reel 1 gets its request at the press of button 2
   EXPECT_EQ(m.reelbrake[0], 3);
   EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));
   EXPECT_FALSE(m.stopped(1));
   EXPECT_EQ(f.knopf2.picture(), load_picture("knu"));
+  EXPECT_TRUE(d.shows(f.knopf2, held, true));
+  EXPECT_TRUE(d.shows(f.knopf3, live, true));
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"blib", "blib"}));
   d.release(f.knopf1, Point{30, 30});  // the left button, held since the first press
   d.settle();
   EXPECT_FALSE(m.stopped(1));
@@ -143,6 +168,7 @@ TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
   d.settle();
   EXPECT_TRUE(d.sounds().empty());
   EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));
 }
 
 // The completion releases the pointer capture, so a stop button held through the end of the
@@ -181,6 +207,7 @@ Bitmap resting_picture(symbol s) {
 }
 
 TEST_F(SpinTest, EachReelRestsExactlyOnTheSymbolItsPictureShows) {
+  const test::Reader reader;
   for (int spin = 0; spin < 3; ++spin) {
     d.spin_and_stop();
     d.finish_spin();
@@ -196,6 +223,7 @@ TEST_F(SpinTest, EachReelRestsExactlyOnTheSymbolItsPictureShows) {
         same = std::equal(expected.row(y), expected.row(y) + expected.stride(), pic.row(y));
       }
       EXPECT_TRUE(same) << "reel " << k + 1 << " does not show symbol " << shown;
+      EXPECT_EQ(reader.resting(d.shown(f.reelimage(k))), shown) << "in the window";
     }
   }
 }
@@ -272,6 +300,16 @@ TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
   EXPECT_EQ(d.count("music tempo 200"), 1);
   d.finish_spin();
   EXPECT_EQ(m.stopmask, 15);
+  // The bump comes with the forced stop, the roll quickens then and closes as the last reel
+  // rests; every reel rests on a whole symbol in the window.
+  std::vector<std::string> heard;
+  for (const std::string& s : d.sounds()) {
+    if (s == "bump" || s.rfind("music", 0) == 0) heard.push_back(s);
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"music open " + f.musicfile(), "music play", "bump",
+                                             "music tempo 200", "music close"}));
+  const test::Reader reader;
+  for (int k = 0; k < kReels; ++k) EXPECT_EQ(reader.resting(d.shown(f.reelimage(k))), m.reelresult[k]) << k;
 }
 
 TEST_F(SpinTest, NoBumpWhenTheReelsRestBeforeTheAutomaticStop) {

@@ -46,8 +46,12 @@ Reader::Reader() {
 }
 
 std::optional<symbol> Reader::resting(MachineProbe& f, int k) const {
+  return resting(f.reelimage(k).picture());
+}
+
+std::optional<symbol> Reader::resting(const Bitmap& reel) const {
   for (symbol s = 1; s <= 10; ++s) {
-    if (shows(f.reelimage(k).picture(), resting_[s - 1])) return s;
+    if (shows(reel, resting_[s - 1])) return s;
   }
   return std::nullopt;
 }

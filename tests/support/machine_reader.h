@@ -21,6 +21,8 @@ class Reader {
   Reader();
   // The symbol reel k rests on, none when its picture shows no symbol whole.
   std::optional<symbol> resting(MachineProbe& f, int k) const;
+  // The symbol a picture of a reel window shows at rest (as the window shows the reel).
+  std::optional<symbol> resting(const Bitmap& reel) const;
   // The fruit bet on field k as it shows, 0 for none; -1 for a picture that is no bet.
   int bet(MachineProbe& f, int k) const;
 
