@@ -214,10 +214,17 @@ TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   greycopy(f.pb1.picture(), grey);
   EXPECT_EQ(f.pb2.picture(), grey);
   EXPECT_FALSE(f.noben.enabled());
+  // In the window: the grey copy lies over the palette, in the frame's spin colour.
+  const Bitmap palette = f.pb1.picture();
+  EXPECT_TRUE(d.shows(f.pb1, grey));
+  const Bitmap& screen = d.platform.window(f.id())->screen();
+  EXPECT_EQ(screen.pixel(frame.x, frame.y), rgb(136, 153, 80));
   d.finish_spin();
   EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
   EXPECT_FALSE(f.pb2.visible());
   EXPECT_TRUE(f.noben.enabled());
+  EXPECT_TRUE(d.shows(f.pb1, palette));
+  EXPECT_EQ(screen.pixel(frame.x, frame.y), rgb(180, 148, 0));
 }
 
 TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {

@@ -1,6 +1,7 @@
 // The bet palette and the prediction fields, played by pointer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ class SideBetsTest : public ::testing::Test {
   const Machine& m = d.m();
 };
 
+// Whether a picture of a palette cell (a lifted fruit, a cell of the palette) shows fruit as
+// the palette does: the fruit's picture with its ground taken away, below the caption and
+// above the separator.
+bool shows_fruit(const Bitmap& cell, int top, symbol fruit) {
+  Bitmap want = load_picture("o" + std::to_string(fruit));
+  higru(want);
+  if (cell.width() != want.width() || cell.height() < top + 100) return false;
+  for (int y = 2; y < 100; ++y) {
+    if (!std::equal(want.words(y) + 60, want.words(y) + 160, cell.words(top + y) + 60)) return false;
+  }
+  return true;
+}
+
 TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   d.press(f.pb1, Point{80, 180});  // cell 1: fruit 2
   d.settle();
@@ -55,6 +69,7 @@ TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   EXPECT_EQ(f.m.grab.y, 60);
   EXPECT_TRUE(d.platform.window(f.id())->confinement().has_value());
   EXPECT_EQ(d.effects().back(), "bell");
+  EXPECT_TRUE(shows_fruit(d.shown(f.Panel1), 0, 2));
   // No second pick and no pull while the fruit is in the air.
   d.move(f.hebel, d.knob());
   d.settle();
@@ -99,6 +114,12 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
     for (int k = 0; k < kReels; ++k) EXPECT_EQ(x.m().fieldbet[k], k == c.field ? 1 : 0);
     EXPECT_FALSE(g.Panel1.visible());
     EXPECT_EQ(x.effects().back(), c.field >= 0 ? "ziel" : "tas");
+    const std::vector<std::string> dropped{"bell", "ziel"}, flown_back{"bell", "zur", "tas"};
+    EXPECT_EQ(x.effects(), c.field >= 0 ? dropped : flown_back);
+    // The field shows the fruit blended in, or its empty ground.
+    for (int k = 0; k < kReels; ++k) {
+      EXPECT_EQ(x.shows(g.innen(k), g.innen(k).picture()) && g.innen(k).visible(), k == c.field) << k;
+    }
     EXPECT_FALSE(x.platform.window(g.id())->confinement().has_value());
   }
 }
@@ -131,6 +152,7 @@ TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   higru(fruit);
   mischen(load_picture("fld"), fruit);
   EXPECT_EQ(f.innen2.picture(), fruit);
+  EXPECT_TRUE(d.shows(f.innen2, fruit));
   // A second fruit on the same field replaces the first.
   drag_to(0, Point{250, 470});
   drop(Point{250 + f.m.grab.x, 470 + f.m.grab.y});
@@ -190,6 +212,10 @@ TEST_F(SideBetsTest, FruitReleasedFarAwayGlidesBackExactlyOntoItsCell) {
   EXPECT_EQ(d.loop.now_ms() - released, 810u);
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
   EXPECT_EQ(d.effects().back(), "tas");
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"bell", "zur", "tas"}));
+  // Home again: the palette shows the fruit in its cell, and no field shows a bet.
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 360, 4));
+  for (int k = 0; k < kReels; ++k) EXPECT_FALSE(d.shows(f.innen(k), f.innen(k).picture())) << k;
 }
 
 TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
@@ -205,6 +231,8 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
     same = std::equal(cell.words(y) + 60, cell.words(y) + 160, f.pb1.picture().words(360 + y) + 60);
   }
   EXPECT_TRUE(same);
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 360, 9));
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 0, 6));
   drag_to(3, Point{444, 462});
   drop(Point{444 + f.m.grab.x, 462 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[2], 9);
@@ -213,6 +241,18 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   for (int i = 0; i < 5; ++i) click(f.nunten);
   EXPECT_EQ(m.paletteoffset, 0);
   EXPECT_FALSE(f.nunten.enabled());
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 0, 1));
+  // Each move a click, the refused one at the end silent.
+  EXPECT_EQ(d.count("butt"), 10);
+}
+
+// The look of a palette arrow from its picture strip: the live one first, then the dead one.
+Bitmap arrow_look(const char* name, bool live) {
+  const Bitmap strip = load_picture(std::string("form1/") + name + "_up");
+  const int w = strip.width() / 2;
+  Bitmap look(w, strip.height());
+  for (int y = 0; y < strip.height(); ++y) std::copy_n(strip.words(y) + (live ? 0 : w), w, look.words(y));
+  return look;
 }
 
 // A spin greys the palette and its arrows; at its end each arrow is live again only where the
@@ -234,9 +274,13 @@ TEST_F(SideBetsTest, AfterASpinEachArrowIsLiveWhereThePaletteCanMove) {
     d.pull();
     EXPECT_FALSE(f.noben.enabled());
     EXPECT_FALSE(f.nunten.enabled());
+    EXPECT_TRUE(d.shows(f.noben, arrow_look("noben", false), true));
+    EXPECT_TRUE(d.shows(f.nunten, arrow_look("nunten", false), true));
     d.finish_spin();
     EXPECT_EQ(f.noben.enabled(), c.up);
     EXPECT_EQ(f.nunten.enabled(), c.down);
+    EXPECT_TRUE(d.shows(f.noben, arrow_look("noben", c.up), true));
+    EXPECT_TRUE(d.shows(f.nunten, arrow_look("nunten", c.down), true));
   }
 }
 
