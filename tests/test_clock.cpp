@@ -1,12 +1,15 @@
 // The game clock, the loss at one hour and the win sequence, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "core/clock.h"
 #include "highscore/form2.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {
@@ -32,6 +35,16 @@ class ClockTest : public ::testing::Test {
     });
   }
   bool lost_on_cue = false;
+
+  // Whether the window shows the picture of e where e lies (its ground showing through).
+  bool in_window(const Image& e, const char* picture) { return d.shows(e, load_picture(picture), true); }
+  // The machine as the player sees it when the game is lost, or still on: the time-up sign
+  // and the restart button in place of the lever.
+  void expect_lost_look(bool lost) {
+    EXPECT_EQ(in_window(f.Image5, "form1/Image5"), lost);
+    EXPECT_EQ(in_window(f.hebel, "form1/hebel"), !lost);
+    EXPECT_EQ(d.shows(f.nochmal, test::strip_frame("form1/nochmal_up", 0, f.nochmal.width()), true), lost);
+  }
 
   // Runs until the clock has just ticked; the next tick comes 1,000 ms from now.
   void sync_with_clock() {
@@ -119,6 +132,7 @@ TEST_F(ClockTest, TheHoursLastMillisecondIsStillPlayed) {
   EXPECT_FALSE(f.Image5.visible());
   EXPECT_FALSE(f.nochmal.visible());
   EXPECT_EQ(d.count("ende"), 0);
+  expect_lost_look(false);
 }
 
 TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
@@ -139,6 +153,7 @@ TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
   EXPECT_EQ(f.Timer5.interval(), 0);
   EXPECT_EQ(m.balance, balance);
   EXPECT_EQ(d.effects().back(), "ende");
+  expect_lost_look(true);
   // Nothing sounds any more, and the lever cannot be pulled.
   const std::size_t sounds = d.sounds().size();
   d.pull();
@@ -171,6 +186,13 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_EQ(d.count("stern"), 0);
   EXPECT_EQ(d.effects().back(), "ende");
+  // After the stake's roll: the drum roll closes as the hour ends, before the sign's sound;
+  // the reels brake in silence, the forced stop's bump too, and close it once more at rest.
+  const auto after_stake = std::find(d.sounds().begin(), d.sounds().end(), "rei");
+  ASSERT_NE(after_stake, d.sounds().end());
+  EXPECT_EQ(std::vector<std::string>(after_stake + 1, d.sounds().end()),
+            (std::vector<std::string>{"music close", "ende", "music close"}));
+  expect_lost_look(true);
 }
 
 TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
@@ -247,6 +269,7 @@ TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   EXPECT_TRUE(f.hebel.visible());
   EXPECT_FALSE(f.nochmal.visible());
   EXPECT_EQ(d.effects().back(), "start");
+  expect_lost_look(false);
   d.run(3000);
   EXPECT_EQ(shown(), "00:00:00");  // stands until the next pull
   d.pull();
@@ -263,15 +286,21 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   int toggles = 0;
   bool red = false;
   int ticks = 0;
+  // What the window shows of it: the star at each of its places (the last tick takes it away),
+  // the red winner at each toggle.
+  const Bitmap star = load_picture("form1/regi"), red_winner = load_picture("form1/winn2");
+  int stars_seen = 0, red_seen = 0;
   d.every_ms([&] {
     if (f.m.wincount != ticks && f.m.wincount > 0) {
       ticks = f.m.wincount;
       jumps.push_back(Point{f.Image6.left(), f.Image6.top()});
       at.push_back(d.loop.now_ms());
+      stars_seen += d.shows(f.Image6, star, true) == f.Image6.visible();
     }
     if (f.winn2.visible() != red) {
       red = f.winn2.visible();
       ++toggles;
+      red_seen += d.shows(f.winn2, red_winner, true) == red;
     }
     // Wherever the star shows, from the first moment on, it stands where it may jump to.
     if (f.Image6.visible()) shown_at.push_back(Point{f.Image6.left(), f.Image6.top()});
@@ -295,6 +324,9 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   }
   EXPECT_EQ(f.m.wincount, 15);
   EXPECT_EQ(toggles, 8);
+  EXPECT_EQ(stars_seen, 15);
+  EXPECT_EQ(red_seen, 8);
+  EXPECT_EQ(d.effects().back(), "gew");
   EXPECT_FALSE(f.winn2.visible());  // 8 toggles end hidden
   EXPECT_FALSE(f.Image6.visible());
   EXPECT_TRUE(d.form2->visible());

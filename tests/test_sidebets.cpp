@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine_driver.h"
+#include "machine_reader.h"
 #include "platform/services/resources.h"
 #include "window/imageops.h"
 
@@ -248,11 +249,7 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
 
 // The look of a palette arrow from its picture strip: the live one first, then the dead one.
 Bitmap arrow_look(const char* name, bool live) {
-  const Bitmap strip = load_picture(std::string("form1/") + name + "_up");
-  const int w = strip.width() / 2;
-  Bitmap look(w, strip.height());
-  for (int y = 0; y < strip.height(); ++y) std::copy_n(strip.words(y) + (live ? 0 : w), w, look.words(y));
-  return look;
+  return test::strip_frame(std::string("form1/") + name + "_up", live ? 0 : 1, 32);
 }
 
 // A spin greys the palette and its arrows; at its end each arrow is live again only where the

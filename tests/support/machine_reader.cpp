@@ -29,6 +29,13 @@ bool shows(const Bitmap& picture, const Bitmap& want) {
   return true;
 }
 
+Bitmap strip_frame(const std::string& strip, int i, int width) {
+  const Bitmap all = load_picture(strip);
+  Bitmap look(width, all.height());
+  for (int y = 0; y < all.height(); ++y) std::copy_n(all.words(y) + i * width, width, look.words(y));
+  return look;
+}
+
 Reader::Reader() {
   for (symbol s = 1; s <= 10; ++s) {
     Bitmap cell = load_picture("o" + std::to_string(s));

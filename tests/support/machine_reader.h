@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "machine_probe.h"
 
@@ -15,6 +16,9 @@ std::int32_t table_prize(const std::array<symbol, kReels>& r);
 
 // Whether picture shows want in its top-left corner.
 bool shows(const Bitmap& picture, const Bitmap& want);
+
+// Frame i (from 0) of a picture button's strip: the button's look in one of its states.
+Bitmap strip_frame(const std::string& strip, int i, int width);
 
 class Reader {
  public:
