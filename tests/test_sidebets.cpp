@@ -45,18 +45,7 @@ class SideBetsTest : public ::testing::Test {
   const Machine& m = d.m();
 };
 
-// Whether a picture of a palette cell (a lifted fruit, a cell of the palette) shows fruit as
-// the palette does: the fruit's picture with its ground taken away, below the caption and
-// above the separator.
-bool shows_fruit(const Bitmap& cell, int top, symbol fruit) {
-  Bitmap want = load_picture("o" + std::to_string(fruit));
-  higru(want);
-  if (cell.width() != want.width() || cell.height() < top + 100) return false;
-  for (int y = 2; y < 100; ++y) {
-    if (!std::equal(want.words(y) + 60, want.words(y) + 160, cell.words(top + y) + 60)) return false;
-  }
-  return true;
-}
+using test::shows_fruit;
 
 TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   d.press(f.pb1, Point{80, 180});  // cell 1: fruit 2

@@ -491,6 +491,8 @@ TEST_F(SpinTest, OneRestorePlaysOneClickHoweverManyWindowsReportIt) {
     d.settle();
   }
   EXPECT_EQ(d.count("butt") - before, 1);
+  for (WindowId w : {f.id(), d.form2->id(), d.form3->id()})
+    EXPECT_FALSE(d.platform.window(w)->minimized()) << w;
 }
 
 TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {

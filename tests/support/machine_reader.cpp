@@ -29,6 +29,16 @@ bool shows(const Bitmap& picture, const Bitmap& want) {
   return true;
 }
 
+bool shows_fruit(const Bitmap& cell, int top, symbol fruit) {
+  Bitmap want = load_picture("o" + std::to_string(fruit));
+  higru(want);
+  if (cell.width() != want.width() || cell.height() < top + 100) return false;
+  for (int y = 2; y < 100; ++y) {
+    if (!std::equal(want.words(y) + 60, want.words(y) + 160, cell.words(top + y) + 60)) return false;
+  }
+  return true;
+}
+
 Bitmap strip_frame(const std::string& strip, int i, int width) {
   const Bitmap all = load_picture(strip);
   Bitmap look(width, all.height());

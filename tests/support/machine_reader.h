@@ -17,6 +17,11 @@ std::int32_t table_prize(const std::array<symbol, kReels>& r);
 // Whether picture shows want in its top-left corner.
 bool shows(const Bitmap& picture, const Bitmap& want);
 
+// Whether a picture of a palette cell (a lifted fruit, the palette from row top on) shows fruit
+// as the palette does: the fruit's picture with its ground taken away, below the caption and
+// above the separator.
+bool shows_fruit(const Bitmap& cell, int top, symbol fruit);
+
 // Frame i (from 0) of a picture button's strip: the button's look in one of its states.
 Bitmap strip_frame(const std::string& strip, int i, int width);
 
