@@ -29,6 +29,11 @@ struct DisplayLog {
         label_text = f.Label3.text();
         label_bounds = f.Label3.bounds();
         label_shown_at = d.loop.now_ms();
+        // The window shows its digits in the sum's green.
+        const Bitmap seen = d.shown(f.Label3);
+        for (int y = 0; y < seen.height(); ++y) {
+          for (int x = 0; x < seen.width(); ++x) label_pixels += seen.pixel(x, y) == f.Label3.font().color;
+        }
       }
       if (!f.Timer6.standing() && roll_started_at == 0) roll_started_at = d.loop.now_ms();
       const Bitmap& pic = f.anzeige.picture();
@@ -44,6 +49,7 @@ struct DisplayLog {
   std::string label_text;
   Rect label_bounds;
   std::uint64_t label_shown_at = 0;
+  int label_pixels = 0;
   std::uint64_t roll_started_at = 0;
 };
 
@@ -89,6 +95,10 @@ TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
   }
   EXPECT_EQ(green_of(log.label3.back()), 242 - 2 * (h + 7));
   EXPECT_FALSE(d.f().Label3.visible());
+  // The window shows the new amount over the machine's ground (the display's ground lets it
+  // through).
+  EXPECT_TRUE(d.shows(d.f().anzeige, rest_new, true));
+  EXPECT_FALSE(d.shows(d.f().anzeige, rest_old, true));
 }
 
 // At rest the display shows the new amount alone, as the last frame of a roll to it does, in
@@ -128,6 +138,7 @@ TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   EXPECT_EQ(log.label_bounds.left,
             f.fach2.right() + (f.fach.left() - f.fach2.right() - log.label_bounds.width()) / 2);
   EXPECT_EQ(log.label_bounds.top, f.fach.top() + 4);
+  EXPECT_GT(log.label_pixels, 50);
   // The sum stands for more than 1,200 ms before its booking rolls.
   EXPECT_GT(log.roll_started_at - log.label_shown_at, 1200u);
 }
