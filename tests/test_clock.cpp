@@ -66,13 +66,16 @@ TEST(ClockFormat, HoursMinutesSeconds) {
 }
 
 TEST_F(ClockTest, StandsUntilTheFirstPullThenRunsOnBetweenSpins) {
+  const Bitmap at_start = d.shown(f.Label2);
   d.run(5000);
   EXPECT_EQ(shown(), "00:00:00");
   EXPECT_EQ(f.Label1.text(), "00:00:00");
+  EXPECT_EQ(d.shown(f.Label2), at_start);  // the window's clock stands too
   d.pull();
   const std::uint64_t pulled = m.starttime;
   d.run_until([&] { return shown() != "00:00:00"; }, "the clock's first second", 2000);
   EXPECT_EQ(shown(), "00:00:01");
+  EXPECT_NE(d.shown(f.Label2), at_start);  // and shows the second
   EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
   d.finish_spin();
   d.run(20000);  // between spins the clock goes on

@@ -166,6 +166,7 @@ TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
     d.platform.move(f.id(), c.pointer);
     d.settle();
     EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), c.corner) << c.pointer.x << "," << c.pointer.y;
+    EXPECT_TRUE(shows_fruit(d.shown(f.Panel1), 0, 1)) << "the fruit shows where the panel stands";
     // The pointer is pulled back to the grab point of where the panel stood before the move,
     // on the corrected axis.
     const Point p = f.pointer_position();

@@ -118,6 +118,7 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
     EXPECT_EQ(x.m().balance, 500000);
     EXPECT_TRUE(x.f().alle());
     EXPECT_TRUE(x.sounds().empty());
+    EXPECT_TRUE(x.shows(x.f().hebel, load_picture("form1/hebel"), true));  // the lever stays up
   }
   // During a spin the knob shows the arrow and a press does nothing more.
   d.pull();
