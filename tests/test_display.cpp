@@ -126,6 +126,43 @@ TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+// At rest the display is the amount's yellow digits over their black shadow, 3 px left and
+// below, on the see-through ground: no other colour, the digits' box 11 px from the right edge.
+TEST(Display, AtRestTheAmountIsYellowOverItsBlackShadowOnTheSeeThroughGround) {
+  MachineDriver d;
+  const Bitmap& display = d.f().anzeige.picture();
+  const Color ground = rgb(1, 0, 0), shadow = rgb(0, 0, 0), digits = rgb(224, 224, 0);
+  int faces = 0, shadows = 0, others = 0, rightmost_face = -1;
+  for (int y = 0; y < display.height(); ++y) {
+    for (int x = 0; x < display.width(); ++x) {
+      const Color c = display.pixel(x, y);
+      if (c == digits) {
+        ++faces;
+        rightmost_face = std::max(rightmost_face, x);
+        // Its shadow's pixel shows the shadow, or digits drawn over it.
+        if (x >= 3 && y + 3 < display.height()) {
+          const Color below_left = display.pixel(x - 3, y + 3);
+          EXPECT_TRUE(below_left == shadow || below_left == digits) << x << "," << y;
+        }
+      } else if (c == shadow) {
+        ++shadows;
+        // The digits drawn last, over every shadow: each shadow pixel's own digit shows.
+        EXPECT_TRUE(x + 3 < display.width() && y >= 3 && display.pixel(x + 3, y - 3) == digits)
+            << x << "," << y;
+      } else if (c != ground) {
+        ++others;
+      }
+    }
+  }
+  EXPECT_GT(faces, 100);
+  EXPECT_GT(shadows, 100);
+  EXPECT_EQ(others, 0);
+  EXPECT_LT(rightmost_face, display.width() - 11);
+  EXPECT_GE(rightmost_face, display.width() - 11 - 6);  // the last digit's side bearing at most
+  // The window shows the digits and the shadow over the machine, the ground letting it through.
+  EXPECT_TRUE(d.shows(d.f().anzeige, display, true));
+}
+
 TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   MachineDriver d;
   DisplayLog log(d);
