@@ -227,34 +227,50 @@ TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore)
 }
 
 // The booking that reaches the goal wins the game: a clock tick that finds the hour gone while
-// that booking still rolls comes too late.
-TEST_F(ClockTest, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
-  std::string at_booking;
-  d.every_ms([&] {
-    if (lost_on_cue || m.balance < 1000000 || f.Timer6.standing()) return;
-    lost_on_cue = true;
-    at_booking = shown();
-    played_for(3600000);
-    if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);  // the clock's tick comes now
-  });
-  d.arrange([&](Machine& s) { s.balance = 852500; });
-  d.rig(10, 10, 10);
-  d.spin_and_stop();
-  d.finish_spin();
-  ASSERT_TRUE(lost_on_cue);
-  EXPECT_FALSE(m.gameover);
-  EXPECT_EQ(m.balance, 1000000);
-  EXPECT_FALSE(f.Image5.visible());
-  EXPECT_FALSE(f.verloren.visible());
-  EXPECT_TRUE(f.gewonnen.visible());
-  EXPECT_TRUE(f.winner.visible());
-  EXPECT_EQ(shown(), at_booking);  // the clock stood from the booking on
-  d.run(3000);
-  EXPECT_EQ(f.m.wincount, 15);
-  EXPECT_TRUE(d.form2->visible());
-  EXPECT_FALSE(d.form2->viewmode);
-  EXPECT_FALSE(m.gameover);
-  EXPECT_EQ(shown(), at_booking);
+// that booking still rolls comes too late, from the hour's first millisecond on; one that
+// comes a millisecond before shows the time, and the game is won all the same.
+TEST(ClockWin, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
+  struct Case {
+    std::uint64_t elapsed_at_tick;
+    const char* shows;  // nullptr: the clock stands at the booking's time
+  };
+  const Case cases[] = {{3599999, "00:59:59"}, {3600000, nullptr}, {3600001, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsed_at_tick);
+    MachineDriver d;
+    MachineProbe& f = d.f();
+    const Machine& m = d.m();
+    bool on_cue = false;
+    std::string at_booking;
+    d.every_ms([&] {
+      if (on_cue || m.balance < 1000000 || f.Timer6.standing()) return;
+      on_cue = true;
+      at_booking = f.Label2.text();
+      // The clock's tick comes in a millisecond, and finds elapsed_at_tick gone.
+      d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() + 1 - c.elapsed_at_tick; });
+      if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);
+    });
+    d.arrange([&](Machine& s) { s.balance = 852500; });
+    d.rig(10, 10, 10);
+    d.spin_and_stop();
+    d.finish_spin();
+    ASSERT_TRUE(on_cue);
+    EXPECT_FALSE(m.gameover);
+    EXPECT_EQ(m.balance, 1000000);
+    EXPECT_FALSE(f.Image5.visible());
+    EXPECT_FALSE(f.verloren.visible());
+    EXPECT_TRUE(f.gewonnen.visible());
+    EXPECT_TRUE(f.winner.visible());
+    const std::string stood = c.shows ? c.shows : at_booking;
+    EXPECT_EQ(f.Label2.text(), stood);  // the clock stood from the booking (or that tick) on
+    EXPECT_EQ(d.count("ende"), 0);
+    d.run(3000);
+    EXPECT_EQ(f.m.wincount, 15);
+    EXPECT_TRUE(d.form2->visible());
+    EXPECT_FALSE(d.form2->viewmode);
+    EXPECT_FALSE(m.gameover);
+    EXPECT_EQ(f.Label2.text(), stood);
+  }
 }
 
 TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
