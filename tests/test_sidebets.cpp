@@ -148,6 +148,10 @@ TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   drop(Point{250 + f.m.grab.x, 470 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[1], 1);
   EXPECT_EQ(d.count("ziel"), 2);
+  Bitmap first = load_picture("o1");
+  higru(first);
+  mischen(load_picture("fld"), first);
+  EXPECT_TRUE(d.shows(f.innen2, first));  // the window shows the new bet, not the old one
 }
 
 TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
