@@ -385,6 +385,34 @@ TEST_F(SpinTest, BackgroundAndLeverGroundAskForTheWindowMoveOnlyBetweenSpins) {
   EXPECT_EQ(native->move_requests(), 3);
 }
 
+// A move of the machine takes the pointer from the press on (a window manager's never tells
+// its release): the press must leave no element holding the pointer. Straight after the move
+// the knob shows the hand to the pointer over it, and a press there pulls.
+TEST(MachineMove, AfterAMoveTheKnobAnswersThePointerAtOnce) {
+  for (const bool wm : {true, false}) {
+    SCOPED_TRACE(wm ? "the window manager's move" : "the machine following the pointer");
+    MachineDriver d;
+    MachineProbe& f = d.f();
+    d.platform.window(f.id())->set_wm_moves(wm);
+    d.press(f.hig, Point{300, 620});
+    d.settle();
+    ASSERT_EQ(d.platform.window(f.id())->move_requests(), 1);
+    d.release(f.hig, Point{300, 620});
+    d.settle();
+    ASSERT_FALSE(f.moving());
+    d.move(f.hebel, d.knob());
+    d.settle();
+    d.settle();
+    EXPECT_EQ(f.hebel.cursor(), kHand);
+    EXPECT_EQ(f.shown_cursor(), kHand);
+    d.press(f.hebel, d.knob());
+    d.release(f.hebel, d.knob());
+    d.settle();
+    EXPECT_EQ(d.m().balance, 497500);
+    EXPECT_EQ(d.effects().front(), "typ");
+  }
+}
+
 TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCompanions) {
   d.platform.window(f.id())->set_wm_moves(false);
   const Point start = f.position();
