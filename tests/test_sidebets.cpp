@@ -183,6 +183,29 @@ TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
     d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});  // back to the middle
     d.settle();
   }
+  // At each limit itself the panel stands where the pointer puts it and the pointer stays; one
+  // pixel further the panel stops at the limit and the pointer goes back to the grab point.
+  const int right = client.width - 8 - 160, bottom = client.height - 8 - 120;
+  const Point limits[] = {{8, 240}, {right, 240}, {300, 8}, {300, bottom}};
+  const Point beyond[] = {{7, 240}, {right + 1, 240}, {300, 7}, {300, bottom + 1}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Point at{limits[i].x + f.m.grab.x, limits[i].y + f.m.grab.y};
+    d.platform.move(f.id(), at);
+    d.settle();
+    EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), limits[i]);
+    EXPECT_EQ(f.pointer_position(), at);
+    d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});
+    d.settle();
+    d.platform.move(f.id(), Point{beyond[i].x + f.m.grab.x, beyond[i].y + f.m.grab.y});
+    d.settle();
+    EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), limits[i]);
+    EXPECT_EQ(f.pointer_position(),
+              (Point{beyond[i].x == limits[i].x ? beyond[i].x + f.m.grab.x : 300 + f.m.grab.x,
+                     beyond[i].y == limits[i].y ? beyond[i].y + f.m.grab.y : 240 + f.m.grab.y}));
+    d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});
+    d.settle();
+  }
 }
 
 TEST_F(SideBetsTest, FruitReleasedFarAwayGlidesBackExactlyOntoItsCell) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/style.h"
 #include "core/machine.h"
@@ -262,6 +263,24 @@ TEST(Braking, TickCountsUntilTheReelRests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "reel " << c.reel + 1 << " from " << c.pos);
     EXPECT_EQ(braking_ticks(c.reel, c.pos, c.interval, c.brake, c.delay), c.ticks);
+  }
+}
+
+// Each reel shows its last step before the strip's end, then starts over at 0, which looks
+// the same as 1,200: from two steps before that end, every step of the way.
+TEST(Braking, EachReelShowsItsLastStepBeforeStartingOver) {
+  const int step[] = {15, 10, 12};
+  for (int k = 0; k < kReels; ++k) {
+    SCOPED_TRACE(k);
+    Machine m;
+    m.reelpos[k] = 1200 - 2 * step[k];
+    int interval = 19;
+    std::vector<int> seen;
+    for (int tick = 0; tick < 3; ++tick) {
+      EXPECT_FALSE(advancereel(m, k, interval));  // no stop asked for
+      seen.push_back(m.reelpos[k]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1200 - step[k], 0, step[k]}));
   }
 }
 
