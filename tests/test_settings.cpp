@@ -799,6 +799,7 @@ TEST_F(SettingsTest, AnEntryThatIsNoUtf8IsReadAsWindows1252AndKept) {
       {"00:03:00 \x81\x8d\x8f\x90\x9d", "00:03:00 \u0081\u008d\u008f\u0090\u009d"},
       {"00:04:00 Jürgen", "00:04:00 Jürgen"},                           // UTF-8 already
       {"00:05:00 M\xfcller J\xc3\xbcrgen", "00:05:00 Müller JÃ¼rgen"},  // one byte spoils the whole
+      {"00:06:00 \x7e\x7f\x80\xe9", "00:06:00 ~\x7f€é"},                // the last byte below the extras
   };
   std::string text = "[liste]\n";
   for (std::size_t i = 0; i < std::size(cases); ++i) {
