@@ -114,6 +114,19 @@ TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
   std::error_code error;
   EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), "new");
   EXPECT_EQ(mode_of(path), 0644u);
+
+  // A program started with its standard input closed opens the file as descriptor 0.
+  const int input = dup(0);
+  ASSERT_GE(input, 0);
+  close(0);
+  posix.set_marks(path);
+  const mode_t marked = mode_of(path);
+  posix.clear_marks(path);
+  const mode_t cleared = mode_of(path);
+  ASSERT_EQ(dup2(input, 0), 0);
+  close(input);
+  EXPECT_EQ(marked, 0444u);
+  EXPECT_EQ(cleared, 0644u);
 }
 
 TEST_F(PosixFilesTest, AReadOnlyReplaceHasItsMarkAsItTakesTheName) {
