@@ -93,6 +93,24 @@ TEST(PosixRun, AProgramStillRunningWhenItsAnswerIsReadPastTheDeadlineIsEndedAtOn
   EXPECT_FALSE(reply);
 }
 
+// Where the system reaps the children itself (SIGCHLD ignored), the other program's end and
+// status cannot be known: the run gives nothing, at once rather than after its time.
+TEST(PosixRun, AnEndThatCannotBeAwaitedGivesNothingAtOnce) {
+  PosixFileSystem files;
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGCHLD, &ignore, &saved);
+  std::optional<std::string> reply;
+  {
+    const test::RealTimeBound bound("a program whose end the system took", std::chrono::milliseconds(2000));
+    reply = files.run("/bin/sh", {"-c", "printf done"}, 100, std::chrono::milliseconds(4000));
+  }
+  sigaction(SIGCHLD, &saved, nullptr);
+  EXPECT_FALSE(reply);
+}
+
 TEST(PosixRun, AnswerUpToTheLimitIsTakenAndOneByteMoreIsNot) {
   PosixFileSystem files;
   EXPECT_EQ(files.run("/bin/sh", {"-c", "printf 12345"}, 5, std::chrono::milliseconds(4000)), "12345");
