@@ -1,12 +1,15 @@
 // The game clock, the loss at one hour and the win sequence, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "core/clock.h"
 #include "highscore/form2.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {
@@ -33,6 +36,16 @@ class ClockTest : public ::testing::Test {
   }
   bool lost_on_cue = false;
 
+  // Whether the window shows the picture of e where e lies (its ground showing through).
+  bool in_window(const Image& e, const char* picture) { return d.shows(e, load_picture(picture), true); }
+  // The machine as the player sees it when the game is lost, or still on: the time-up sign
+  // and the restart button in place of the lever.
+  void expect_lost_look(bool lost) {
+    EXPECT_EQ(in_window(f.Image5, "form1/Image5"), lost);
+    EXPECT_EQ(in_window(f.hebel, "form1/hebel"), !lost);
+    EXPECT_EQ(d.shows(f.nochmal, test::strip_frame("form1/nochmal_up", 0, f.nochmal.width()), true), lost);
+  }
+
   // Runs until the clock has just ticked; the next tick comes 1,000 ms from now.
   void sync_with_clock() {
     const std::string before = shown();
@@ -53,13 +66,16 @@ TEST(ClockFormat, HoursMinutesSeconds) {
 }
 
 TEST_F(ClockTest, StandsUntilTheFirstPullThenRunsOnBetweenSpins) {
+  const Bitmap at_start = d.shown(f.Label2);
   d.run(5000);
   EXPECT_EQ(shown(), "00:00:00");
   EXPECT_EQ(f.Label1.text(), "00:00:00");
+  EXPECT_EQ(d.shown(f.Label2), at_start);  // the window's clock stands too
   d.pull();
   const std::uint64_t pulled = m.starttime;
   d.run_until([&] { return shown() != "00:00:00"; }, "the clock's first second", 2000);
   EXPECT_EQ(shown(), "00:00:01");
+  EXPECT_NE(d.shown(f.Label2), at_start);  // and shows the second
   EXPECT_EQ(d.loop.now_ms() - pulled, 1000u);
   d.finish_spin();
   d.run(20000);  // between spins the clock goes on
@@ -119,6 +135,7 @@ TEST_F(ClockTest, TheHoursLastMillisecondIsStillPlayed) {
   EXPECT_FALSE(f.Image5.visible());
   EXPECT_FALSE(f.nochmal.visible());
   EXPECT_EQ(d.count("ende"), 0);
+  expect_lost_look(false);
 }
 
 TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
@@ -139,6 +156,7 @@ TEST_F(ClockTest, TimeRunningOutBetweenSpinsOffersTheRestartAtOnce) {
   EXPECT_EQ(f.Timer5.interval(), 0);
   EXPECT_EQ(m.balance, balance);
   EXPECT_EQ(d.effects().back(), "ende");
+  expect_lost_look(true);
   // Nothing sounds any more, and the lever cannot be pulled.
   const std::size_t sounds = d.sounds().size();
   d.pull();
@@ -171,6 +189,13 @@ TEST_F(ClockTest, TimeRunningOutWhileReelsTurnEndsTheSpinUnpaid) {
   EXPECT_FALSE(f.hebel.visible());
   EXPECT_EQ(d.count("stern"), 0);
   EXPECT_EQ(d.effects().back(), "ende");
+  // After the stake's roll: the drum roll closes as the hour ends, before the sign's sound;
+  // the reels brake in silence, the forced stop's bump too, and close it once more at rest.
+  const auto after_stake = std::find(d.sounds().begin(), d.sounds().end(), "rei");
+  ASSERT_NE(after_stake, d.sounds().end());
+  EXPECT_EQ(std::vector<std::string>(after_stake + 1, d.sounds().end()),
+            (std::vector<std::string>{"music close", "ende", "music close"}));
+  expect_lost_look(true);
 }
 
 TEST_F(ClockTest, TimeRunningOutWhileAStarGrowsEndsTheEvaluation) {
@@ -202,34 +227,50 @@ TEST_F(ClockTest, TimeRunningOutDuringARollLetsTheRollFinishAndBooksNothingMore)
 }
 
 // The booking that reaches the goal wins the game: a clock tick that finds the hour gone while
-// that booking still rolls comes too late.
-TEST_F(ClockTest, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
-  std::string at_booking;
-  d.every_ms([&] {
-    if (lost_on_cue || m.balance < 1000000 || f.Timer6.standing()) return;
-    lost_on_cue = true;
-    at_booking = shown();
-    played_for(3600000);
-    if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);  // the clock's tick comes now
-  });
-  d.arrange([&](Machine& s) { s.balance = 852500; });
-  d.rig(10, 10, 10);
-  d.spin_and_stop();
-  d.finish_spin();
-  ASSERT_TRUE(lost_on_cue);
-  EXPECT_FALSE(m.gameover);
-  EXPECT_EQ(m.balance, 1000000);
-  EXPECT_FALSE(f.Image5.visible());
-  EXPECT_FALSE(f.verloren.visible());
-  EXPECT_TRUE(f.gewonnen.visible());
-  EXPECT_TRUE(f.winner.visible());
-  EXPECT_EQ(shown(), at_booking);  // the clock stood from the booking on
-  d.run(3000);
-  EXPECT_EQ(f.m.wincount, 15);
-  EXPECT_TRUE(d.form2->visible());
-  EXPECT_FALSE(d.form2->viewmode);
-  EXPECT_FALSE(m.gameover);
-  EXPECT_EQ(shown(), at_booking);
+// that booking still rolls comes too late, from the hour's first millisecond on; one that
+// comes a millisecond before shows the time, and the game is won all the same.
+TEST(ClockWin, TheHourEndingDuringTheWinningRollLeavesTheGameWon) {
+  struct Case {
+    std::uint64_t elapsed_at_tick;
+    const char* shows;  // nullptr: the clock stands at the booking's time
+  };
+  const Case cases[] = {{3599999, "00:59:59"}, {3600000, nullptr}, {3600001, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsed_at_tick);
+    MachineDriver d;
+    MachineProbe& f = d.f();
+    const Machine& m = d.m();
+    bool on_cue = false;
+    std::string at_booking;
+    d.every_ms([&] {
+      if (on_cue || m.balance < 1000000 || f.Timer6.standing()) return;
+      on_cue = true;
+      at_booking = f.Label2.text();
+      // The clock's tick comes in a millisecond, and finds elapsed_at_tick gone.
+      d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() + 1 - c.elapsed_at_tick; });
+      if (f.Timer5.interval() != 0) f.Timer5.set_interval(1);
+    });
+    d.arrange([&](Machine& s) { s.balance = 852500; });
+    d.rig(10, 10, 10);
+    d.spin_and_stop();
+    d.finish_spin();
+    ASSERT_TRUE(on_cue);
+    EXPECT_FALSE(m.gameover);
+    EXPECT_EQ(m.balance, 1000000);
+    EXPECT_FALSE(f.Image5.visible());
+    EXPECT_FALSE(f.verloren.visible());
+    EXPECT_TRUE(f.gewonnen.visible());
+    EXPECT_TRUE(f.winner.visible());
+    const std::string stood = c.shows ? c.shows : at_booking;
+    EXPECT_EQ(f.Label2.text(), stood);  // the clock stood from the booking (or that tick) on
+    EXPECT_EQ(d.count("ende"), 0);
+    d.run(3000);
+    EXPECT_EQ(f.m.wincount, 15);
+    EXPECT_TRUE(d.form2->visible());
+    EXPECT_FALSE(d.form2->viewmode);
+    EXPECT_FALSE(m.gameover);
+    EXPECT_EQ(f.Label2.text(), stood);
+  }
 }
 
 TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
@@ -247,6 +288,7 @@ TEST_F(ClockTest, RestartShowsZeroAndTheNextPullStartsTheClock) {
   EXPECT_TRUE(f.hebel.visible());
   EXPECT_FALSE(f.nochmal.visible());
   EXPECT_EQ(d.effects().back(), "start");
+  expect_lost_look(false);
   d.run(3000);
   EXPECT_EQ(shown(), "00:00:00");  // stands until the next pull
   d.pull();
@@ -263,15 +305,21 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   int toggles = 0;
   bool red = false;
   int ticks = 0;
+  // What the window shows of it: the star at each of its places (the last tick takes it away),
+  // the red winner at each toggle.
+  const Bitmap star = load_picture("form1/regi"), red_winner = load_picture("form1/winn2");
+  int stars_seen = 0, red_seen = 0;
   d.every_ms([&] {
     if (f.m.wincount != ticks && f.m.wincount > 0) {
       ticks = f.m.wincount;
       jumps.push_back(Point{f.Image6.left(), f.Image6.top()});
       at.push_back(d.loop.now_ms());
+      stars_seen += d.shows(f.Image6, star, true) == f.Image6.visible();
     }
     if (f.winn2.visible() != red) {
       red = f.winn2.visible();
       ++toggles;
+      red_seen += d.shows(f.winn2, red_winner, true) == red;
     }
     // Wherever the star shows, from the first moment on, it stands where it may jump to.
     if (f.Image6.visible()) shown_at.push_back(Point{f.Image6.left(), f.Image6.top()});
@@ -295,6 +343,9 @@ TEST_F(ClockTest, WinSequenceJumpsFifteenTimesThenOpensTheListForEntry) {
   }
   EXPECT_EQ(f.m.wincount, 15);
   EXPECT_EQ(toggles, 8);
+  EXPECT_EQ(stars_seen, 15);
+  EXPECT_EQ(red_seen, 8);
+  EXPECT_EQ(d.effects().back(), "gew");
   EXPECT_FALSE(f.winn2.visible());  // 8 toggles end hidden
   EXPECT_FALSE(f.Image6.visible());
   EXPECT_TRUE(d.form2->visible());

@@ -29,6 +29,11 @@ struct DisplayLog {
         label_text = f.Label3.text();
         label_bounds = f.Label3.bounds();
         label_shown_at = d.loop.now_ms();
+        // The window shows its digits in the sum's green.
+        const Bitmap seen = d.shown(f.Label3);
+        for (int y = 0; y < seen.height(); ++y) {
+          for (int x = 0; x < seen.width(); ++x) label_pixels += seen.pixel(x, y) == f.Label3.font().color;
+        }
       }
       if (!f.Timer6.standing() && roll_started_at == 0) roll_started_at = d.loop.now_ms();
       const Bitmap& pic = f.anzeige.picture();
@@ -44,6 +49,7 @@ struct DisplayLog {
   std::string label_text;
   Rect label_bounds;
   std::uint64_t label_shown_at = 0;
+  int label_pixels = 0;
   std::uint64_t roll_started_at = 0;
 };
 
@@ -89,6 +95,10 @@ TEST(Display, ARollHasTextHeightPlusSevenFramesFromOldToNew) {
   }
   EXPECT_EQ(green_of(log.label3.back()), 242 - 2 * (h + 7));
   EXPECT_FALSE(d.f().Label3.visible());
+  // The window shows the new amount over the machine's ground (the display's ground lets it
+  // through).
+  EXPECT_TRUE(d.shows(d.f().anzeige, rest_new, true));
+  EXPECT_FALSE(d.shows(d.f().anzeige, rest_old, true));
 }
 
 // At rest the display shows the new amount alone, as the last frame of a roll to it does, in
@@ -116,6 +126,43 @@ TEST(Display, AtRestNothingOfTheOldAmountShowsInAnyLocale) {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+// At rest the display is the amount's yellow digits over their black shadow, 3 px left and
+// below, on the see-through ground: no other colour, the digits' box 11 px from the right edge.
+TEST(Display, AtRestTheAmountIsYellowOverItsBlackShadowOnTheSeeThroughGround) {
+  MachineDriver d;
+  const Bitmap& display = d.f().anzeige.picture();
+  const Color ground = rgb(1, 0, 0), shadow = rgb(0, 0, 0), digits = rgb(224, 224, 0);
+  int faces = 0, shadows = 0, others = 0, rightmost_face = -1;
+  for (int y = 0; y < display.height(); ++y) {
+    for (int x = 0; x < display.width(); ++x) {
+      const Color c = display.pixel(x, y);
+      if (c == digits) {
+        ++faces;
+        rightmost_face = std::max(rightmost_face, x);
+        // Its shadow's pixel shows the shadow, or digits drawn over it.
+        if (x >= 3 && y + 3 < display.height()) {
+          const Color below_left = display.pixel(x - 3, y + 3);
+          EXPECT_TRUE(below_left == shadow || below_left == digits) << x << "," << y;
+        }
+      } else if (c == shadow) {
+        ++shadows;
+        // The digits drawn last, over every shadow: each shadow pixel's own digit shows.
+        EXPECT_TRUE(x + 3 < display.width() && y >= 3 && display.pixel(x + 3, y - 3) == digits)
+            << x << "," << y;
+      } else if (c != ground) {
+        ++others;
+      }
+    }
+  }
+  EXPECT_GT(faces, 100);
+  EXPECT_GT(shadows, 100);
+  EXPECT_EQ(others, 0);
+  EXPECT_LT(rightmost_face, display.width() - 11);
+  EXPECT_GE(rightmost_face, display.width() - 11 - 6);  // the last digit's side bearing at most
+  // The window shows the digits and the shadow over the machine, the ground letting it through.
+  EXPECT_TRUE(d.shows(d.f().anzeige, display, true));
+}
+
 TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   MachineDriver d;
   DisplayLog log(d);
@@ -128,6 +175,7 @@ TEST(Display, IntermediateSumStandsCentredBetweenThePlates) {
   EXPECT_EQ(log.label_bounds.left,
             f.fach2.right() + (f.fach.left() - f.fach2.right() - log.label_bounds.width()) / 2);
   EXPECT_EQ(log.label_bounds.top, f.fach.top() + 4);
+  EXPECT_GT(log.label_pixels, 50);
   // The sum stands for more than 1,200 ms before its booking rolls.
   EXPECT_GT(log.roll_started_at - log.label_shown_at, 1200u);
 }
@@ -214,10 +262,17 @@ TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   greycopy(f.pb1.picture(), grey);
   EXPECT_EQ(f.pb2.picture(), grey);
   EXPECT_FALSE(f.noben.enabled());
+  // In the window: the grey copy lies over the palette, in the frame's spin colour.
+  const Bitmap palette = f.pb1.picture();
+  EXPECT_TRUE(d.shows(f.pb1, grey));
+  const Bitmap& screen = d.platform.window(f.id())->screen();
+  EXPECT_EQ(screen.pixel(frame.x, frame.y), rgb(136, 153, 80));
   d.finish_spin();
   EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
   EXPECT_FALSE(f.pb2.visible());
   EXPECT_TRUE(f.noben.enabled());
+  EXPECT_TRUE(d.shows(f.pb1, palette));
+  EXPECT_EQ(screen.pixel(frame.x, frame.y), rgb(180, 148, 0));
 }
 
 TEST(Display, BadgeBlinksNineTimesAndEndsVisible) {

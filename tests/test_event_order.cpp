@@ -11,6 +11,8 @@
 #include "core/clock.h"
 #include "core/payout.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {
@@ -115,10 +117,12 @@ TEST_F(EventOrder, ClosingTheMachineMidSpinEndsEverythingAtOnce) {
       std::size_t sounds_at_close = 0;
       std::int32_t balance_at_close = 0;
       std::uint64_t closed_at = 0;
+      std::size_t sounds_before_close = 0;
       x.every_ms([&] {
         if (closed_at != 0 || !stage.reached(p)) return;
         closed_at = x.loop.now_ms();
         balance_at_close = p.m.balance;
+        sounds_before_close = x.sounds().size();
         if (by_button) {
           x.press(p.aus, Point{10, 8});
           x.release(p.aus, Point{10, 8});
@@ -134,6 +138,15 @@ TEST_F(EventOrder, ClosingTheMachineMidSpinEndsEverythingAtOnce) {
       // The waits of the spin returned with the close.
       EXPECT_LE(x.loop.now_ms() - closed_at, 20u);
       sounds_at_close = x.sounds().size();
+      // The close button's click plays to its end before the machine goes; the roll is closed
+      // whichever way the machine closed, and nothing else sounds.
+      std::vector<std::string> heard(x.sounds().begin() + static_cast<std::ptrdiff_t>(sounds_before_close),
+                                     x.sounds().end());
+      ASSERT_FALSE(heard.empty());
+      EXPECT_EQ(heard.back(), "music close");
+      std::erase(heard, "music close");
+      EXPECT_EQ(heard, by_button ? std::vector<std::string>{"butt wait"} : std::vector<std::string>{});
+      EXPECT_FALSE(x.platform.window(p.id())->visible());
       x.run(10000);
       EXPECT_EQ(x.sounds().size(), sounds_at_close);
       EXPECT_EQ(p.m.balance, balance_at_close);
@@ -192,6 +205,10 @@ TEST_F(EventOrder, AFruitInTheAirGoesHomeWhenTheFocusLeaves) {
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
   EXPECT_FALSE(d.platform.window(f.id())->confinement().has_value());
   EXPECT_EQ(d.effects().back(), "tas");
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"bell", "zur", "tas"}));
+  // In the window the fruit is home in its cell and no field shows a bet.
+  EXPECT_TRUE(test::shows_fruit(d.shown(f.pb1), 0, 1));
+  EXPECT_FALSE(d.shows(f.innen1, f.innen1.picture()));
   // The release comes later, elsewhere: nothing lands, and the palette gives the next fruit.
   d.platform.release(f.id(), field);
   d.settle();
@@ -234,6 +251,9 @@ TEST_F(EventOrder, AHeldStopButtonIsLetGoWhenTheFocusLeaves) {
   EXPECT_FALSE(m.stopheld[1]);
   EXPECT_TRUE(m.stopped(1));
   EXPECT_EQ(f.knopf2.cursor(), kArrow);
+  // The button shows done in the window, and letting it go is silent: its blib came with the press.
+  EXPECT_TRUE(d.shows(f.knopf2, load_picture("kno"), true));
+  EXPECT_EQ(d.count("blib"), 1);
   d.finish_spin();
   EXPECT_TRUE(m.spindone);
 }

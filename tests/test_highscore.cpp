@@ -11,6 +11,7 @@
 #include "controls/errorbox.h"
 #include "core/clock.h"
 #include "machine_driver.h"
+#include "platform/services/resources.h"
 #include "toolkit/timer.h"
 
 namespace trombix {
@@ -98,11 +99,19 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   EXPECT_TRUE(list.visible());
   EXPECT_EQ(d.effects().back(), "klk wait");
   list.Edit1.set_text("");
+  d.sounds().clear();
   type("bert b.");  // the first letter in an empty box becomes a capital
   EXPECT_EQ(list.Edit1.text(), "Bert b.");
   EXPECT_TRUE(list.ok.enabled());
+  EXPECT_EQ(d.effects(), std::vector<std::string>(7, "klk"));  // a click for every key
+  EXPECT_TRUE(d.shows(list.Image1, load_picture("form2/Image1"), true));
   key(Key::Return);
   EXPECT_FALSE(list.visible());
+  // Enter's click plays to its end before the entry is confirmed, as by a click on ok.
+  std::vector<std::string> heard(7, "klk");
+  heard.push_back("klk wait");
+  heard.push_back("butt");
+  EXPECT_EQ(d.effects(), heard);
   EXPECT_EQ(row(0), time + " Bert b.");
   EXPECT_EQ(list.settings().lesen().liste[0], time + " Bert b.");
   // The machine: the restart is offered and the new entry's badge blinks.
@@ -111,6 +120,8 @@ TEST_F(HighScoreTest, TheFirstWinOfAnEmptyListTakesRankOneUnderTheTypedName) {
   d.run(222 * 10);
   EXPECT_TRUE(f.hlp.visible());
   EXPECT_EQ(d.m().blinkcount, 0);
+  // In the window: the badge at the restart button.
+  EXPECT_TRUE(d.shows(f.regi, load_picture("form1/regi"), true));
 }
 
 TEST_F(HighScoreTest, TheNameBoxCopiesAndPastesThroughTheClipboardAndThePrimarySelection) {
@@ -420,11 +431,17 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   TForm2& list = *d.form2;
   d.pull();
   d.finish_spin();
+  d.sounds().clear();
   d.press(f.liste, Point{20, 20});
   d.release(f.liste, Point{20, 20});
   d.settle();
   ASSERT_TRUE(list.visible());
   EXPECT_TRUE(list.viewmode);
+  EXPECT_EQ(d.effects(), std::vector<std::string>{"butt"});  // at the press
+  // The player sees the list's window with its title, and the machine without its lever.
+  EXPECT_TRUE(d.platform.window(list.id())->visible());
+  EXPECT_TRUE(d.shows(list.bl, load_picture("form2/bl")));
+  EXPECT_FALSE(d.shows(f.hebel, load_picture("form1/hebel"), true));
   EXPECT_FALSE(f.aus.enabled());
   EXPECT_FALSE(f.liste.enabled());
   EXPECT_FALSE(f.hebel.visible());
@@ -437,6 +454,9 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   d.release(list.ok, Point{30, 20});
   d.settle();
   EXPECT_FALSE(list.visible());
+  EXPECT_FALSE(d.platform.window(list.id())->visible());
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"butt", "butt"}));  // and the click of ok
+  EXPECT_TRUE(d.shows(f.hebel, load_picture("form1/hebel"), true));
   EXPECT_TRUE(f.aus.enabled());
   EXPECT_TRUE(f.liste.enabled());
   EXPECT_TRUE(f.hebel.visible());

@@ -1,7 +1,11 @@
 // The info page over the machine.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "machine_driver.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {
@@ -20,7 +24,14 @@ TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick)
   d.settle();
   ASSERT_TRUE(info.visible());
   EXPECT_EQ(info.position(), (Point{f.position().x + 8, f.position().y + 8}));
-  EXPECT_EQ(d.effects().back(), "butt");  // the press of the info button
+  EXPECT_EQ(d.effects().back(), "butt");                     // the press of the info button
+  EXPECT_EQ(d.effects(), std::vector<std::string>{"butt"});  // the click itself is silent
+  // What the player sees: the page's window with its title and the seven button pictures.
+  EXPECT_TRUE(d.platform.window(info.id())->visible());
+  EXPECT_TRUE(d.shows(info.Image1, load_picture("form3/Image1"), true));
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_TRUE(d.shows(info.iconimages[i], load_picture("form3/Image" + std::to_string(i + 2)))) << i;
+  }
   // Nothing on the machine is disabled meanwhile.
   EXPECT_TRUE(f.aus.enabled());
   EXPECT_TRUE(f.hebel.visible());
@@ -30,6 +41,7 @@ TEST(InfoWindow, OpensOverTheMachineWithAnEightPixelMarginAndClosesWithItsClick)
   d.settle();
   EXPECT_FALSE(info.visible());
   EXPECT_EQ(d.effects().back(), "butt wait");
+  EXPECT_FALSE(d.platform.window(info.id())->visible());
 }
 
 TEST(InfoWindow, ALeftPressAnywhereOnThePageMovesTheMachine) {

@@ -3,10 +3,12 @@
 // helper runs as the same user here; tests/list_helper/as_other_user.sh runs it set-id.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -35,15 +37,19 @@ std::string slurp(const std::string& path) {
   return out.str();
 }
 
-// What the helper did when called by hand: its exit status, standard output and error.
+// What the helper did when called by hand: its exit status (-1 when it did not exit), the
+// signal that ended it (0 for none), its standard output and error.
 struct Called {
   int status = -1;
+  int signal = 0;
   std::string out;
   std::string err;
 };
 
-// argv0: the name it is started under, which a caller chooses as freely as the arguments.
-Called call_helper(const std::vector<std::string>& args, const std::string& argv0 = kHelper) {
+// argv0: the name it is started under, which a caller chooses as freely as the arguments;
+// in_child changes the helper's descriptors just before it starts.
+Called call_helper(const std::vector<std::string>& args, const std::string& argv0 = kHelper,
+                   void (*in_child)() = nullptr) {
   const std::string base =
       std::filesystem::temp_directory_path() / ("trombix-call-" + std::to_string(getpid()));
   const std::string out = base + ".out", err = base + ".err";
@@ -57,11 +63,15 @@ Called call_helper(const std::vector<std::string>& args, const std::string& argv
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+    if (in_child) in_child();
     execv(kHelper.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) called.status = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) called.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) called.signal = WTERMSIG(status);
+  }
   called.out = slurp(out);
   called.err = slurp(err);
   std::filesystem::remove(out);
@@ -314,6 +324,38 @@ TEST_F(ListHelperTest, TheNameItIsStartedUnderIsNoPartOfTheRequest) {
   const Called read = call_helper({"read"}, "add");
   EXPECT_EQ(read.status, 0) << read.err;
   EXPECT_NE(read.out.find("00:20:00 Lena"), std::string::npos) << read.out;
+}
+
+// A caller may start it with a standard descriptor closed, or leave before reading the reply:
+// the request is done all the same, and the helper ends by itself with its status.
+TEST_F(ListHelperTest, ClosedOrDeafStandardDescriptorsNeitherStopTheRequestNorEndTheHelper) {
+  struct Case {
+    const char* what;
+    void (*in_child)();
+    const char* entry;
+    bool replied;  // whether the reply could be written
+  };
+  const Case cases[] = {
+      {"standard input closed", [] { close(0); }, "00:21:00 Mia", true},
+      {"standard output closed", [] { close(1); }, "00:22:00 Ole", true},
+      {"the reply's reader gone",
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(126);
+         close(ends[0]);
+       },
+       "00:23:00 Pia", false},
+  };
+  SettingsFile file = through_helper();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Called called = call_helper({"add", "1", c.entry}, kHelper, c.in_child);
+    EXPECT_EQ(called.signal, 0);
+    EXPECT_EQ(called.status == 0, c.replied) << called.status << " " << called.err;
+    const auto rows = file.lesen().liste;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(c.entry)), rows.end())
+        << "the entry was stored";
+  }
 }
 
 TEST_F(ListHelperTest, ControlCodesOfAnOlderFileAreNeverWrittenRaw) {

@@ -7,6 +7,8 @@
 
 #include "core/payout.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
+#include "platform/services/resources.h"
 
 namespace trombix {
 namespace {
@@ -23,12 +25,18 @@ struct StarLog {
         for (int slot = 0; slot < 6; ++slot) {
           if (d.f().starpos[slot] == Point{stn.left(), stn.top()}) slots.push_back(slot);
         }
+        // In the window the star's middle is the star picture's middle, whatever its size.
+        const Bitmap star = load_picture("form1/stn");
+        const Bitmap seen = d.shown(stn);
+        in_window += seen.pixel(33, 33) == star.pixel(star.width() / 2, star.height() / 2);
       }
       was_showing = showing;
       if (stn.visible()) last = stn.bounds();
     });
   }
   std::vector<int> slots;
+  // How many of them showed in the window.
+  std::size_t in_window = 0;
   Rect last;
   bool was_showing = false;
 };
@@ -56,6 +64,7 @@ TEST(Payouts, EveryClassPaysItsPrizeWithItsStarsInSlotOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r1 << " " << c.r2 << " " << c.r3);
+    const test::Reader reader;
     const Combination combo = classify({c.r1, c.r2, c.r3});
     EXPECT_EQ(combo.prize, c.prize);
     EXPECT_EQ(combo.stars, c.stars);
@@ -67,10 +76,20 @@ TEST(Payouts, EveryClassPaysItsPrizeWithItsStarsInSlotOrder) {
     d.finish_spin();
     EXPECT_EQ(d.m().balance, 500000 - 2500 + c.prize);
     EXPECT_EQ(stars.slots, c.stars);
+    EXPECT_EQ(stars.in_window, c.stars.size());
     EXPECT_EQ(d.count("jo"), c.prize ? 1 : 0);
     EXPECT_EQ(d.count("rei"), c.prize ? 2 : 1);  // the stake, then the prize
+    EXPECT_EQ(d.count("stern"), static_cast<int>(c.stars.size()));
+    EXPECT_EQ(d.effects().back(), c.prize ? "ee" : "fail");
     EXPECT_EQ(d.f().grins.visible(), c.prize > 0);
     EXPECT_EQ(d.f().verloren.visible(), c.prize == 0);
+    // The face the player sees, and the reels resting on what was rigged.
+    EXPECT_EQ(d.shows(d.f().grins, load_picture("form1/grins"), true), c.prize > 0);
+    EXPECT_EQ(d.shows(d.f().verloren, load_picture("form1/verloren"), true), c.prize == 0);
+    for (int k = 0; k < kReels; ++k) {
+      EXPECT_EQ(reader.resting(d.shown(d.f().reelimage(k))), (std::array<symbol, 3>{c.r1, c.r2, c.r3})[k])
+          << k;
+    }
   }
 }
 
@@ -94,9 +113,12 @@ TEST(Payouts, SideBetsPayTogetherInOneSumAndOneRoll) {
     d.finish_spin();
     EXPECT_EQ(d.m().balance, 497500 + c.paid);
     EXPECT_EQ(stars.slots, c.stars);
+    EXPECT_EQ(stars.in_window, c.stars.size());
     EXPECT_EQ(d.count("jo"), 1);
     EXPECT_EQ(d.count("rei"), 2);
+    EXPECT_EQ(d.count("stern"), static_cast<int>(c.stars.size()));
     EXPECT_TRUE(d.f().grins.visible());
+    EXPECT_TRUE(d.shows(d.f().grins, load_picture("form1/grins"), true));
   }
 }
 
@@ -119,6 +141,12 @@ TEST(Payouts, GoalByACombinationLeavesTheSideBetsAndTheFaceOut) {
   EXPECT_FALSE(d.f().hebel.visible());
   EXPECT_FALSE(d.f().liste.enabled());
   EXPECT_TRUE(d.f().pb2.visible());
+  // What the player sees of the win: its sign and the winner, no lever, no face.
+  EXPECT_TRUE(d.shows(d.f().gewonnen, load_picture("form1/gewonnen"), true));
+  EXPECT_TRUE(d.shows(d.f().winner, load_picture("form1/winner"), true));
+  EXPECT_FALSE(d.shows(d.f().hebel, load_picture("form1/hebel"), true));
+  EXPECT_FALSE(d.shows(d.f().grins, load_picture("form1/grins"), true));
+  EXPECT_EQ(d.effects().back(), "gew");
 }
 
 TEST(Payouts, GoalBySideBetsStartsTheWinWithoutAFace) {

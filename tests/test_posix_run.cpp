@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
+#include <time.h>
 
 #include <chrono>
 #include <optional>
@@ -18,16 +19,24 @@ namespace {
 volatile sig_atomic_t caught = 0;
 void count_it(int) { caught = caught + 1; }
 
-// SIGALRM every 20 ms, caught by a handler that lets interrupted calls fail with EINTR.
+// A handler that holds the program still for 350 ms, as a stopped or starved process is.
+void stall(int) {
+  timespec still{0, 350 * 1000 * 1000};
+  while (nanosleep(&still, &still) != 0) {}
+}
+
+// SIGALRM first after first_us, then every every_us (never when 0), caught by handler, which
+// lets interrupted calls fail with EINTR.
 class Interruptions {
  public:
-  Interruptions() {
+  explicit Interruptions(void (*handler)(int) = count_it, suseconds_t first_us = 20000,
+                         suseconds_t every_us = 20000) {
     struct sigaction action {};
-    action.sa_handler = count_it;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(SIGALRM, &action, &saved_);
-    const itimerval every{{0, 20000}, {0, 20000}};
+    const itimerval every{{0, every_us}, {0, first_us}};
     setitimer(ITIMER_REAL, &every, nullptr);
   }
   ~Interruptions() {
@@ -66,6 +75,40 @@ TEST(PosixRun, AProgramThatAnsweredButDoesNotEndInTimeIsEndedAndGivesNothing) {
   }
   // The wait counts its limit in whole milliseconds, so it may end within the last one.
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(299));
+}
+
+// The program stands still from 50 ms to 400 ms, past the 200 ms given: meanwhile the other one
+// answers whole and goes on running. The answer is read only after the deadline, and the wait
+// for the other's end then finds no time left at its first look: it must end the other program
+// at once rather than wait for a last millisecond that has already gone by.
+TEST(PosixRun, AProgramStillRunningWhenItsAnswerIsReadPastTheDeadlineIsEndedAtOnce) {
+  PosixFileSystem files;
+  std::optional<std::string> reply;
+  {
+    const test::RealTimeBound bound("a program read past its deadline", std::chrono::milliseconds(1800));
+    const Interruptions stalled(stall, 50000, 0);
+    reply = files.run("/bin/sh", {"-c", "sleep 0.1; printf done; exec >&-; sleep 2"}, 100,
+                      std::chrono::milliseconds(200));
+  }
+  EXPECT_FALSE(reply);
+}
+
+// Where the system reaps the children itself (SIGCHLD ignored), the other program's end and
+// status cannot be known: the run gives nothing, at once rather than after its time.
+TEST(PosixRun, AnEndThatCannotBeAwaitedGivesNothingAtOnce) {
+  PosixFileSystem files;
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGCHLD, &ignore, &saved);
+  std::optional<std::string> reply;
+  {
+    const test::RealTimeBound bound("a program whose end the system took", std::chrono::milliseconds(2000));
+    reply = files.run("/bin/sh", {"-c", "printf done"}, 100, std::chrono::milliseconds(4000));
+  }
+  sigaction(SIGCHLD, &saved, nullptr);
+  EXPECT_FALSE(reply);
 }
 
 TEST(PosixRun, AnswerUpToTheLimitIsTakenAndOneByteMoreIsNot) {

@@ -114,6 +114,19 @@ TEST_F(PosixFilesTest, MarksTakeTheWriteBitsAndReplacingStillWorks) {
   std::error_code error;
   EXPECT_EQ(posix.read_file(path, error, kIniLimit, Links::follow), "new");
   EXPECT_EQ(mode_of(path), 0644u);
+
+  // A program started with its standard input closed opens the file as descriptor 0.
+  const int input = dup(0);
+  ASSERT_GE(input, 0);
+  close(0);
+  posix.set_marks(path);
+  const mode_t marked = mode_of(path);
+  posix.clear_marks(path);
+  const mode_t cleared = mode_of(path);
+  ASSERT_EQ(dup2(input, 0), 0);
+  close(input);
+  EXPECT_EQ(marked, 0444u);
+  EXPECT_EQ(cleared, 0644u);
 }
 
 TEST_F(PosixFilesTest, AReadOnlyReplaceHasItsMarkAsItTakesTheName) {
@@ -799,6 +812,7 @@ TEST_F(SettingsTest, AnEntryThatIsNoUtf8IsReadAsWindows1252AndKept) {
       {"00:03:00 \x81\x8d\x8f\x90\x9d", "00:03:00 \u0081\u008d\u008f\u0090\u009d"},
       {"00:04:00 Jürgen", "00:04:00 Jürgen"},                           // UTF-8 already
       {"00:05:00 M\xfcller J\xc3\xbcrgen", "00:05:00 Müller JÃ¼rgen"},  // one byte spoils the whole
+      {"00:06:00 \x7e\x7f\x80\xe9", "00:06:00 ~\x7f€é"},                // the last byte below the extras
   };
   std::string text = "[liste]\n";
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -159,6 +159,27 @@ TEST_F(SharedChainTest, TheFirstWriteStartsTheChainFromAnOlderInstallationsFile)
   EXPECT_NE(text.find("P1=00:10:00 Anna\n"), std::string::npos) << text;
 }
 
+// The first generation taken marks for good that the chain started: every later write tidies
+// what lies behind the newest generation but that mark, and leaves nothing else behind.
+TEST_F(SharedChainTest, TheChainsStartStaysMarkedThroughEveryLaterWrite) {
+  fresh();
+  auto marks = [&] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      n += entry.path().filename().string().starts_with(".trombix.ini.old-0-");
+    }
+    return n;
+  };
+  EXPECT_EQ(marks(), 1);
+  for (const char* entry : {"00:31:00 B", "00:32:00 C", "00:33:00 D"}) {
+    ASSERT_TRUE(other_player_adds(folder, entry));
+    EXPECT_EQ(marks(), 1) << entry;
+    EXPECT_EQ(leftovers(folder), std::set<std::string>{}) << entry;
+  }
+  EXPECT_TRUE(holds(stored(folder), "00:33:00 D"));
+  EXPECT_TRUE(holds(stored(folder), "00:30:00 Seed"));
+}
+
 TEST_F(SharedChainTest, ANewestGenerationThatCannotBeReadRefusesTheWriteAndChangesNothing) {
   fresh();
   files->refuse_reads(true);

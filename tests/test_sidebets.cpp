@@ -1,10 +1,12 @@
 // The bet palette and the prediction fields, played by pointer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "machine_driver.h"
+#include "machine_reader.h"
 #include "platform/services/resources.h"
 #include "window/imageops.h"
 
@@ -43,6 +45,8 @@ class SideBetsTest : public ::testing::Test {
   const Machine& m = d.m();
 };
 
+using test::shows_fruit;
+
 TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   d.press(f.pb1, Point{80, 180});  // cell 1: fruit 2
   d.settle();
@@ -55,6 +59,7 @@ TEST_F(SideBetsTest, PickLiftsTheFruitUnderThePointerAndConfinesIt) {
   EXPECT_EQ(f.m.grab.y, 60);
   EXPECT_TRUE(d.platform.window(f.id())->confinement().has_value());
   EXPECT_EQ(d.effects().back(), "bell");
+  EXPECT_TRUE(shows_fruit(d.shown(f.Panel1), 0, 2));
   // No second pick and no pull while the fruit is in the air.
   d.move(f.hebel, d.knob());
   d.settle();
@@ -99,6 +104,12 @@ TEST_F(SideBetsTest, DropZonesAreInclusiveFiftyPixelsAroundEachBetPicture) {
     for (int k = 0; k < kReels; ++k) EXPECT_EQ(x.m().fieldbet[k], k == c.field ? 1 : 0);
     EXPECT_FALSE(g.Panel1.visible());
     EXPECT_EQ(x.effects().back(), c.field >= 0 ? "ziel" : "tas");
+    const std::vector<std::string> dropped{"bell", "ziel"}, flown_back{"bell", "zur", "tas"};
+    EXPECT_EQ(x.effects(), c.field >= 0 ? dropped : flown_back);
+    // The field shows the fruit blended in, or its empty ground.
+    for (int k = 0; k < kReels; ++k) {
+      EXPECT_EQ(x.shows(g.innen(k), g.innen(k).picture()) && g.innen(k).visible(), k == c.field) << k;
+    }
     EXPECT_FALSE(x.platform.window(g.id())->confinement().has_value());
   }
 }
@@ -131,11 +142,16 @@ TEST_F(SideBetsTest, TheBetPictureIsTheFruitBlendedIntoItsField) {
   higru(fruit);
   mischen(load_picture("fld"), fruit);
   EXPECT_EQ(f.innen2.picture(), fruit);
+  EXPECT_TRUE(d.shows(f.innen2, fruit));
   // A second fruit on the same field replaces the first.
   drag_to(0, Point{250, 470});
   drop(Point{250 + f.m.grab.x, 470 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[1], 1);
   EXPECT_EQ(d.count("ziel"), 2);
+  Bitmap first = load_picture("o1");
+  higru(first);
+  mischen(load_picture("fld"), first);
+  EXPECT_TRUE(d.shows(f.innen2, first));  // the window shows the new bet, not the old one
 }
 
 TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
@@ -154,6 +170,7 @@ TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
     d.platform.move(f.id(), c.pointer);
     d.settle();
     EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), c.corner) << c.pointer.x << "," << c.pointer.y;
+    EXPECT_TRUE(shows_fruit(d.shown(f.Panel1), 0, 1)) << "the fruit shows where the panel stands";
     // The pointer is pulled back to the grab point of where the panel stood before the move,
     // on the corrected axis.
     const Point p = f.pointer_position();
@@ -164,6 +181,29 @@ TEST_F(SideBetsTest, PanelKeepsEightPixelsFromEveryEdge) {
       EXPECT_EQ(p.y, before.y + f.m.grab.y);
     }
     d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});  // back to the middle
+    d.settle();
+  }
+  // At each limit itself the panel stands where the pointer puts it and the pointer stays; one
+  // pixel further the panel stops at the limit and the pointer goes back to the grab point.
+  const int right = client.width - 8 - 160, bottom = client.height - 8 - 120;
+  const Point limits[] = {{8, 240}, {right, 240}, {300, 8}, {300, bottom}};
+  const Point beyond[] = {{7, 240}, {right + 1, 240}, {300, 7}, {300, bottom + 1}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Point at{limits[i].x + f.m.grab.x, limits[i].y + f.m.grab.y};
+    d.platform.move(f.id(), at);
+    d.settle();
+    EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), limits[i]);
+    EXPECT_EQ(f.pointer_position(), at);
+    d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});
+    d.settle();
+    d.platform.move(f.id(), Point{beyond[i].x + f.m.grab.x, beyond[i].y + f.m.grab.y});
+    d.settle();
+    EXPECT_EQ((Point{f.Panel1.left(), f.Panel1.top()}), limits[i]);
+    EXPECT_EQ(f.pointer_position(),
+              (Point{beyond[i].x == limits[i].x ? beyond[i].x + f.m.grab.x : 300 + f.m.grab.x,
+                     beyond[i].y == limits[i].y ? beyond[i].y + f.m.grab.y : 240 + f.m.grab.y}));
+    d.platform.move(f.id(), Point{300 + f.m.grab.x, 240 + f.m.grab.y});
     d.settle();
   }
 }
@@ -190,6 +230,10 @@ TEST_F(SideBetsTest, FruitReleasedFarAwayGlidesBackExactlyOntoItsCell) {
   EXPECT_EQ(d.loop.now_ms() - released, 810u);
   EXPECT_EQ(m.fieldbet, (std::array<symbol, 3>{0, 0, 0}));
   EXPECT_EQ(d.effects().back(), "tas");
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"bell", "zur", "tas"}));
+  // Home again: the palette shows the fruit in its cell, and no field shows a bet.
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 360, 4));
+  for (int k = 0; k < kReels; ++k) EXPECT_FALSE(d.shows(f.innen(k), f.innen(k).picture())) << k;
 }
 
 TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
@@ -205,6 +249,8 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
     same = std::equal(cell.words(y) + 60, cell.words(y) + 160, f.pb1.picture().words(360 + y) + 60);
   }
   EXPECT_TRUE(same);
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 360, 9));
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 0, 6));
   drag_to(3, Point{444, 462});
   drop(Point{444 + f.m.grab.x, 462 + f.m.grab.y});
   EXPECT_EQ(m.fieldbet[2], 9);
@@ -213,6 +259,14 @@ TEST_F(SideBetsTest, ScrollingShowsFruitsSixToNineAtTheEnd) {
   for (int i = 0; i < 5; ++i) click(f.nunten);
   EXPECT_EQ(m.paletteoffset, 0);
   EXPECT_FALSE(f.nunten.enabled());
+  EXPECT_TRUE(shows_fruit(d.shown(f.pb1), 0, 1));
+  // Each move a click, the refused one at the end silent.
+  EXPECT_EQ(d.count("butt"), 10);
+}
+
+// The look of a palette arrow from its picture strip: the live one first, then the dead one.
+Bitmap arrow_look(const char* name, bool live) {
+  return test::strip_frame(std::string("form1/") + name + "_up", live ? 0 : 1, 32);
 }
 
 // A spin greys the palette and its arrows; at its end each arrow is live again only where the
@@ -234,9 +288,13 @@ TEST_F(SideBetsTest, AfterASpinEachArrowIsLiveWhereThePaletteCanMove) {
     d.pull();
     EXPECT_FALSE(f.noben.enabled());
     EXPECT_FALSE(f.nunten.enabled());
+    EXPECT_TRUE(d.shows(f.noben, arrow_look("noben", false), true));
+    EXPECT_TRUE(d.shows(f.nunten, arrow_look("nunten", false), true));
     d.finish_spin();
     EXPECT_EQ(f.noben.enabled(), c.up);
     EXPECT_EQ(f.nunten.enabled(), c.down);
+    EXPECT_TRUE(d.shows(f.noben, arrow_look("noben", c.up), true));
+    EXPECT_TRUE(d.shows(f.nunten, arrow_look("nunten", c.down), true));
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "machine_driver.h"
+#include "machine_reader.h"
 #include "platform/sdl/sound/sdl_sound.h"
 #include "platform/services/resources.h"
 #include "real_time_bound.h"
@@ -307,11 +308,17 @@ TEST_F(SoundRules, SwitchingOffDuringASpinStopsTheRollAndOnAgainRestartsIt) {
 }
 
 TEST_F(SoundRules, SwitchingOnWhileIdleClicksAndStartsNoRoll) {
+  // The speaker shows on its green button while sound is on, on its red one while it is off.
+  EXPECT_TRUE(d.shows(f.lsp, test::strip_frame("form1/lsp_down", 0, f.lsp.width()), true));
   click_lsp();
+  EXPECT_FALSE(m.soundon);
+  EXPECT_EQ(d.sounds(), std::vector<std::string>{"music close"});  // switched off: no click
+  EXPECT_TRUE(d.shows(f.lsp, test::strip_frame("form1/lsp_up", 0, f.lsp.width()), true));
   d.sounds().clear();
   click_lsp();
   EXPECT_TRUE(m.soundon);
   EXPECT_EQ(d.sounds(), (std::vector<std::string>{"butt"}));
+  EXPECT_TRUE(d.shows(f.lsp, test::strip_frame("form1/lsp_down", 0, f.lsp.width()), true));
 }
 
 TEST_F(SoundRules, TheTempoRisesAtMostOncePerSpin) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/style.h"
 #include "core/machine.h"
 #include "machine_driver.h"
+#include "machine_reader.h"
 #include "platform/services/resources.h"
 #include "toolkit/canvas.h"
 #include "window/imageops.h"
@@ -37,9 +39,23 @@ TEST_F(SpinTest, StartsAtRestWithApplePearsAndLemon) {
 }
 
 TEST_F(SpinTest, AnyButtonOnTheKnobWithTheHandPulls) {
+  const Bitmap up = load_picture("form1/hebel"), down = load_picture("form1/hebelu");
   for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     MachineDriver fresh;
+    EXPECT_TRUE(fresh.shows(fresh.f().hebel, up, true));
+    // The player sees the lever pulled down while it stands, and up again once the reels turn.
+    std::uint64_t down_since = 0, down_until = 0;
+    fresh.platform.on_block = [&](bool) {
+      const bool pulled = MachineDriver::same_picture(fresh.presented(fresh.f().hebelu), down, true);
+      if (pulled && !down_since) down_since = fresh.platform.ticks_ms();
+      if (!pulled && down_since && !down_until) down_until = fresh.platform.ticks_ms();
+    };
     fresh.pull(b);
+    fresh.run_until([&] { return fresh.m().stakebooked; }, "the stake to be booked", 5000);
+    fresh.platform.on_block = nullptr;
+    EXPECT_GT(down_since, 0u);
+    EXPECT_EQ(down_until - down_since, 250u);
+    EXPECT_TRUE(fresh.shows(fresh.f().hebel, up, true));
     EXPECT_EQ(fresh.f().Timer1.interval(), 19);
     EXPECT_EQ(fresh.f().Timer2.interval(), 18);
     EXPECT_EQ(fresh.f().Timer3.interval(), 16);
@@ -103,6 +119,7 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
     EXPECT_EQ(x.m().balance, 500000);
     EXPECT_TRUE(x.f().alle());
     EXPECT_TRUE(x.sounds().empty());
+    EXPECT_TRUE(x.shows(x.f().hebel, load_picture("form1/hebel"), true));  // the lever stays up
   }
   // During a spin the knob shows the arrow and a press does nothing more.
   d.pull();
@@ -116,19 +133,29 @@ TEST_F(SpinTest, PressesThatMayNotPullStartNothingAndAreSilent) {
 }
 
 TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
+  const Bitmap live = load_picture("kn"), held = load_picture("knu"), done = load_picture("kno");
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));  // no reel to stop before the pull
   d.pull();
+  EXPECT_TRUE(d.shows(f.knopf1, live, true));
+  d.sounds().clear();
   d.press(f.knopf1, Point{30, 30});
   d.settle();
   EXPECT_TRUE(m.stopheld[0]);
   EXPECT_FALSE(m.stopped(0));  // the press alone makes no stop request
   EXPECT_EQ(f.knopf1.picture(), load_picture("knu"));
+  EXPECT_TRUE(d.shows(f.knopf1, held, true));
+  EXPECT_EQ(d.effects(), std::vector<std::string>{"blib"});  // at the press, not the release
   d.press(f.knopf2, Point{30, 30}, MouseButton::Right);
   d.settle();
   EXPECT_TRUE(m.stopped(0));  // reel 1 gets its request at the press of button 2
   EXPECT_EQ(m.reelbrake[0], 3);
   EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));
   EXPECT_FALSE(m.stopped(1));
   EXPECT_EQ(f.knopf2.picture(), load_picture("knu"));
+  EXPECT_TRUE(d.shows(f.knopf2, held, true));
+  EXPECT_TRUE(d.shows(f.knopf3, live, true));
+  EXPECT_EQ(d.effects(), (std::vector<std::string>{"blib", "blib"}));
   d.release(f.knopf1, Point{30, 30});  // the left button, held since the first press
   d.settle();
   EXPECT_FALSE(m.stopped(1));
@@ -143,6 +170,7 @@ TEST_F(SpinTest, TheReleaseStopsAndPressingAnotherButtonReleasesTheHeldOne) {
   d.settle();
   EXPECT_TRUE(d.sounds().empty());
   EXPECT_EQ(f.knopf1.picture(), load_picture("kno"));
+  EXPECT_TRUE(d.shows(f.knopf1, done, true));
 }
 
 // The completion releases the pointer capture, so a stop button held through the end of the
@@ -181,6 +209,7 @@ Bitmap resting_picture(symbol s) {
 }
 
 TEST_F(SpinTest, EachReelRestsExactlyOnTheSymbolItsPictureShows) {
+  const test::Reader reader;
   for (int spin = 0; spin < 3; ++spin) {
     d.spin_and_stop();
     d.finish_spin();
@@ -196,6 +225,7 @@ TEST_F(SpinTest, EachReelRestsExactlyOnTheSymbolItsPictureShows) {
         same = std::equal(expected.row(y), expected.row(y) + expected.stride(), pic.row(y));
       }
       EXPECT_TRUE(same) << "reel " << k + 1 << " does not show symbol " << shown;
+      EXPECT_EQ(reader.resting(d.shown(f.reelimage(k))), shown) << "in the window";
     }
   }
 }
@@ -236,6 +266,24 @@ TEST(Braking, TickCountsUntilTheReelRests) {
   }
 }
 
+// Each reel shows its last step before the strip's end, then starts over at 0, which looks
+// the same as 1,200: from two steps before that end, every step of the way.
+TEST(Braking, EachReelShowsItsLastStepBeforeStartingOver) {
+  const int step[] = {15, 10, 12};
+  for (int k = 0; k < kReels; ++k) {
+    SCOPED_TRACE(k);
+    Machine m;
+    m.reelpos[k] = 1200 - 2 * step[k];
+    int interval = 19;
+    std::vector<int> seen;
+    for (int tick = 0; tick < 3; ++tick) {
+      EXPECT_FALSE(advancereel(m, k, interval));  // no stop asked for
+      seen.push_back(m.reelpos[k]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1200 - step[k], 0, step[k]}));
+  }
+}
+
 TEST(Braking, NeverRestsOnTheTickThatWrapped) {
   // Slow enough from the first tick, and the wrap lands on 0, never one step past a cell.
   Machine m;
@@ -272,6 +320,16 @@ TEST_F(SpinTest, AutomaticStopComesAt5000PlusRAfterThePull) {
   EXPECT_EQ(d.count("music tempo 200"), 1);
   d.finish_spin();
   EXPECT_EQ(m.stopmask, 15);
+  // The bump comes with the forced stop, the roll quickens then and closes as the last reel
+  // rests; every reel rests on a whole symbol in the window.
+  std::vector<std::string> heard;
+  for (const std::string& s : d.sounds()) {
+    if (s == "bump" || s.rfind("music", 0) == 0) heard.push_back(s);
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"music open " + f.musicfile(), "music play", "bump",
+                                             "music tempo 200", "music close"}));
+  const test::Reader reader;
+  for (int k = 0; k < kReels; ++k) EXPECT_EQ(reader.resting(d.shown(f.reelimage(k))), m.reelresult[k]) << k;
 }
 
 TEST_F(SpinTest, NoBumpWhenTheReelsRestBeforeTheAutomaticStop) {
@@ -344,6 +402,34 @@ TEST_F(SpinTest, BackgroundAndLeverGroundAskForTheWindowMoveOnlyBetweenSpins) {
   d.finish_spin();
   click(f.Image8, Point{5, 5}, MouseButton::Left);
   EXPECT_EQ(native->move_requests(), 3);
+}
+
+// A move of the machine takes the pointer from the press on (a window manager's never tells
+// its release): the press must leave no element holding the pointer. Straight after the move
+// the knob shows the hand to the pointer over it, and a press there pulls.
+TEST(MachineMove, AfterAMoveTheKnobAnswersThePointerAtOnce) {
+  for (const bool wm : {true, false}) {
+    SCOPED_TRACE(wm ? "the window manager's move" : "the machine following the pointer");
+    MachineDriver d;
+    MachineProbe& f = d.f();
+    d.platform.window(f.id())->set_wm_moves(wm);
+    d.press(f.hig, Point{300, 620});
+    d.settle();
+    ASSERT_EQ(d.platform.window(f.id())->move_requests(), 1);
+    d.release(f.hig, Point{300, 620});
+    d.settle();
+    ASSERT_FALSE(f.moving());
+    d.move(f.hebel, d.knob());
+    d.settle();
+    d.settle();
+    EXPECT_EQ(f.hebel.cursor(), kHand);
+    EXPECT_EQ(f.shown_cursor(), kHand);
+    d.press(f.hebel, d.knob());
+    d.release(f.hebel, d.knob());
+    d.settle();
+    EXPECT_EQ(d.m().balance, 497500);
+    EXPECT_EQ(d.effects().front(), "typ");
+  }
 }
 
 TEST_F(SpinTest, WithoutAWindowManagersMoveTheMachineFollowsThePointerWithItsCompanions) {
@@ -453,6 +539,8 @@ TEST_F(SpinTest, OneRestorePlaysOneClickHoweverManyWindowsReportIt) {
     d.settle();
   }
   EXPECT_EQ(d.count("butt") - before, 1);
+  for (WindowId w : {f.id(), d.form2->id(), d.form3->id()})
+    EXPECT_FALSE(d.platform.window(w)->minimized()) << w;
 }
 
 TEST_F(SpinTest, FirstPullStartsTheClockAndPullingLeavesItRunning) {

@@ -121,6 +121,34 @@ void MachineDriver::rig(symbol r1, symbol r2, symbol r3) {
   view.drawstrips(m().reelorder);
 }
 
+Bitmap MachineDriver::shown(const Element& e) {
+  loop.present();
+  return presented(e);
+}
+
+Bitmap MachineDriver::presented(const Element& e) const {
+  const Bitmap& screen = platform.window(e.window().id())->screen();
+  const Rect area = e.window_bounds().intersect(Rect::from_size(0, 0, screen.width(), screen.height()));
+  Bitmap part(std::max(area.width(), 0), std::max(area.height(), 0));
+  for (int y = 0; y < part.height(); ++y) {
+    std::copy_n(screen.words(area.top + y) + area.left, part.width(), part.words(y));
+  }
+  return part;
+}
+
+bool MachineDriver::same_picture(const Bitmap& part, const Bitmap& picture, bool see_through) {
+  if (part.width() != picture.width() || part.height() != picture.height()) return false;
+  if (!see_through) return part == picture;
+  const std::uint32_t ground = picture.words(picture.height() - 1)[0];
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const std::uint32_t want = picture.words(y)[x];
+      if (want != ground && part.words(y)[x] != want) return false;
+    }
+  }
+  return true;
+}
+
 void MachineDriver::every_ms(std::function<void()> watch) {
   watch_timer_ = std::make_unique<Timer>(loop, 1);
   watch_timer_->on_tick = std::move(watch);

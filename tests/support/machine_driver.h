@@ -85,6 +85,17 @@ class MachineDriver {
   // timers of the same instant), to observe animations frame by frame.
   void every_ms(std::function<void()> watch);
 
+  // What the player sees where e lies: that part of its window as the window last presented it.
+  Bitmap presented(const Element& e) const;
+  // The same once what changed is presented, as the loop presents before every wait.
+  Bitmap shown(const Element& e);
+  // Whether the window shows picture where e lies: every pixel of it, or with see_through every
+  // pixel but those of its bottom-left corner's colour, which lets the ground show.
+  bool shows(const Element& e, const Bitmap& picture, bool see_through = false) {
+    return same_picture(shown(e), picture, see_through);
+  }
+  static bool same_picture(const Bitmap& part, const Bitmap& picture, bool see_through);
+
   std::vector<std::string>& sounds() { return platform.sound().requests; }
   std::vector<std::string> startup_sounds;
   // The effects requested, without the drum roll's requests.

@@ -29,6 +29,23 @@ bool shows(const Bitmap& picture, const Bitmap& want) {
   return true;
 }
 
+bool shows_fruit(const Bitmap& cell, int top, symbol fruit) {
+  Bitmap want = load_picture("o" + std::to_string(fruit));
+  higru(want);
+  if (cell.width() != want.width() || cell.height() < top + 100) return false;
+  for (int y = 2; y < 100; ++y) {
+    if (!std::equal(want.words(y) + 60, want.words(y) + 160, cell.words(top + y) + 60)) return false;
+  }
+  return true;
+}
+
+Bitmap strip_frame(const std::string& strip, int i, int width) {
+  const Bitmap all = load_picture(strip);
+  Bitmap look(width, all.height());
+  for (int y = 0; y < all.height(); ++y) std::copy_n(all.words(y) + i * width, width, look.words(y));
+  return look;
+}
+
 Reader::Reader() {
   for (symbol s = 1; s <= 10; ++s) {
     Bitmap cell = load_picture("o" + std::to_string(s));
@@ -46,8 +63,12 @@ Reader::Reader() {
 }
 
 std::optional<symbol> Reader::resting(MachineProbe& f, int k) const {
+  return resting(f.reelimage(k).picture());
+}
+
+std::optional<symbol> Reader::resting(const Bitmap& reel) const {
   for (symbol s = 1; s <= 10; ++s) {
-    if (shows(f.reelimage(k).picture(), resting_[s - 1])) return s;
+    if (shows(reel, resting_[s - 1])) return s;
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "machine_probe.h"
 
@@ -16,11 +17,21 @@ std::int32_t table_prize(const std::array<symbol, kReels>& r);
 // Whether picture shows want in its top-left corner.
 bool shows(const Bitmap& picture, const Bitmap& want);
 
+// Whether a picture of a palette cell (a lifted fruit, the palette from row top on) shows fruit
+// as the palette does: the fruit's picture with its ground taken away, below the caption and
+// above the separator.
+bool shows_fruit(const Bitmap& cell, int top, symbol fruit);
+
+// Frame i (from 0) of a picture button's strip: the button's look in one of its states.
+Bitmap strip_frame(const std::string& strip, int i, int width);
+
 class Reader {
  public:
   Reader();
   // The symbol reel k rests on, none when its picture shows no symbol whole.
   std::optional<symbol> resting(MachineProbe& f, int k) const;
+  // The symbol a picture of a reel window shows at rest (as the window shows the reel).
+  std::optional<symbol> resting(const Bitmap& reel) const;
   // The fruit bet on field k as it shows, 0 for none; -1 for a picture that is no bet.
   int bet(MachineProbe& f, int k) const;
 
