@@ -120,13 +120,22 @@ void TForm1::grau() {
   pb2.show();
 }
 
+// A ring 4 px wide around the palette.
+Rect TForm1::drumring() const {
+  return Rect{pb1.left() - 2, pb1.top() - 2, pb1.right() + 3, pb1.bottom() + 3};
+}
+
+Rect TForm1::drumarea() const {
+  return Rect{pb1.left() - 4, pb1.top() - 4, pb1.right() + 5, pb1.bottom() + 5};
+}
+
 void TForm1::drum(bool en) {
-  higcanvas_.reset_clip();
-  higcanvas_.set_origin(Point{0, 0});
-  higcanvas_.brush = Brush::clear();
-  higcanvas_.pen.color = en ? rgb(180, 148, 0) : rgb(136, 153, 80);
-  higcanvas_.rectangle(Rect{pb1.left() - 2, pb1.top() - 2, pb1.right() + 3, pb1.bottom() + 3});
-  hig.invalidate(Rect{pb1.left() - 4, pb1.top() - 4, pb1.right() + 5, pb1.bottom() + 5});
+  // On the whole felt while the machine is laid out, on its kept piece afterwards.
+  Canvas c = feltwhole_.empty() ? hig.canvas_over(drumarea()) : Canvas(feltwhole_);
+  c.brush = Brush::clear();
+  c.pen = Pen{en ? rgb(180, 148, 0) : rgb(136, 153, 80), 4};
+  c.rectangle(drumring());
+  hig.invalidate(drumarea());
 }
 
 void TForm1::sterne() {

@@ -97,7 +97,7 @@ TForm1::TForm1(EventLoop& loop)
       Timer5(loop),
       Timer6(loop),
       Timer7(loop),
-      higcanvas_(hig.edit_picture()) {
+      higcanvas_(feltwhole_) {
   FormCreate();
 }
 
@@ -406,7 +406,11 @@ void TForm1::layout() {
   higcanvas_.font = version;
   higcanvas_.set_text_background(std::nullopt);
   higcanvas_.text_out(pb1.left() - 22, pb1.bottom(), "ZEM-Software   V " TROMBIX_VERSION);
-  hig.picture_changed();
+  const Rect drawn_later = drumarea();
+  hig.cut(feltwhole_, felttile_, 2 * kFeltFrame, std::span<const Rect>(&drawn_later, 1));
+  feltwhole_ = Bitmap();
+  felttile_ = Bitmap();
+  hig.invalidate();
 
   Image6.set_picture(regi.picture());
   Image6.set_transparent(true);
@@ -419,16 +423,16 @@ void TForm1::layout() {
 // The felt tile repeated from the top-left corner, framed by a raised and a sunken green
 // edge of 4 pixels each, and the palette's frame.
 void TForm1::paintbackground() {
-  Bitmap& picture = hig.edit_picture();
-  picture.resize(client_size().width, client_size().height);
+  feltwhole_.resize(client_size().width, client_size().height);
+  felttile_ = load_picture("hig");
+  hig.set_bounds(Rect::from_size(0, 0, feltwhole_.width(), feltwhole_.height()));
   higcanvas_.reset_clip();
-  higcanvas_.brush = Brush::pattern(load_picture("hig"));
-  higcanvas_.fill_rect(Rect::from_size(0, 0, picture.width(), picture.height()));
-  border(higcanvas_, rgb(0, 153, 0), rgb(0, 68, 0), true, 4);
+  higcanvas_.brush = Brush::pattern(felttile_);
+  higcanvas_.fill_rect(Rect::from_size(0, 0, feltwhole_.width(), feltwhole_.height()));
+  border(higcanvas_, rgb(0, 153, 0), rgb(0, 68, 0), true, kFeltFrame);
   higcanvas_.brush = Brush::clear();
   higcanvas_.pen.width = 4;
   drum(true);
-  hig.picture_changed();
 }
 
 bool TForm1::close_query() { return close_allowed(); }
