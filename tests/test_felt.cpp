@@ -1,9 +1,10 @@
-// The machine's felt kept as its tile and the few pieces drawn on it: whatever area is
-// painted shows the pixels the whole picture had there.
+// The machine's felt kept as its tile and the few pieces where it is not the bare tile:
+// whatever area is painted shows the pixels a whole picture of it would have there.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "controls/border.h"
@@ -17,7 +18,9 @@ namespace trombix {
 namespace {
 
 constexpr Color kSentinel = rgb(1, 2, 3);
-constexpr int kEdge = 4;  // a raised and a sunken ring of 2 pixels each
+constexpr Color kInk = rgb(200, 200, 0);
+constexpr int kRing = 2;          // a raised and a sunken ring of this width each
+constexpr int kEdge = 2 * kRing;  // so much of each edge the frame takes
 
 // A tile whose every pixel differs from the others, so a misplaced tile shows anywhere.
 Bitmap tile() {
@@ -28,21 +31,41 @@ Bitmap tile() {
   return t;
 }
 
+void frame(Canvas& c) { border(c, rgb(0, 153, 0), rgb(0, 68, 0), true, kRing); }
+
+// Marks on the felt: the same drawn on a whole picture and on the felt's kept pieces.
+void mark(Canvas& c) {
+  c.brush = Brush::solid(kInk);
+  c.fill_rect(Rect{11, 5, 15, 8});
+  c.fill_rect(Rect{20, 6, 21, 7});
+}
+const Rect kMarked{10, 5, 22, 8};  // the marks' area, kept
+const Rect kLater{16, 4, 19, 7};   // kept, left bare
+
+// The felt of this size as a whole picture: the tile from the top-left corner, the frame,
+// the marks.
+Bitmap whole(Size size) {
+  Bitmap b(size.width, size.height);
+  Canvas c(b);
+  c.brush = Brush::pattern(tile());
+  c.fill_rect(Rect::from_size(0, 0, size.width, size.height));
+  frame(c);
+  mark(c);
+  return b;
+}
+
 class FeltTest : public ::testing::Test {
  protected:
-  FeltTest() {
-    Canvas c(whole);
-    c.brush = Brush::pattern(tile());
-    c.fill_rect(Rect::from_size(0, 0, whole.width(), whole.height()));
-    border(c, rgb(0, 153, 0), rgb(0, 68, 0), true, kEdge / 2);
-    whole.set_pixel(20, 12, rgb(255, 0, 0));
-    whole.set_pixel(25, 18, rgb(0, 0, 255));
-    felt.cut(whole, tile(), kEdge, std::span<const Rect>(&later, 1));
+  // Lays the felt at this size and marks it through its pieces.
+  void lay(Size size) {
+    const Rect keep[] = {kMarked, kLater};
+    felt.lay(size, tile(), kEdge, frame, keep);
+    Canvas c = felt.canvas_over(kMarked);
+    mark(c);
   }
-
   // Paints the felt into a bitmap of the sentinel colour, clipped to area.
-  Bitmap painted(std::optional<Rect> area = std::nullopt) {
-    Bitmap target(whole.width(), whole.height(), kSentinel);
+  Bitmap painted(Size size, std::optional<Rect> area = std::nullopt) {
+    Bitmap target(size.width, size.height, kSentinel);
     Canvas c(target);
     if (area) c.set_clip(*area);
     felt.paint(c);
@@ -53,50 +76,56 @@ class FeltTest : public ::testing::Test {
   EventLoop loop{platform};
   Window window{loop, WindowOptions{"t", Size{40, 30}, false, std::nullopt, Point{0, 0}}};
   Felt felt{window.client()};
-  Bitmap whole{40, 30};
-  const Rect later{10, 20, 16, 26};  // drawn on after the cut
 };
 
-TEST_F(FeltTest, EveryAreaPaintsWhatTheWholePictureHadThere) {
+TEST_F(FeltTest, EveryAreaPaintsWhatTheWholePictureHasThere) {
   const Rect areas[] = {
       Rect{0, 0, 40, 30},    // all of it
-      Rect{0, 0, 5, 5},      // the corner, the frame's rings meeting
-      Rect{2, 10, 9, 14},    // across the left edge band into the bare tile
-      Rect{6, 4, 14, 11},    // bare tile across the tile's seams
-      Rect{19, 11, 27, 20},  // the pixels drawn on, between them bare tile of the inner piece
-      Rect{20, 12, 21, 13},  // one of them alone
+      Rect{0, 0, 5, 5},      // the corner, where the frame's rings meet
+      Rect{2, 9, 9, 14},     // across the left edge band into the bare tile
+      Rect{6, 9, 14, 16},    // bare tile across the tile's seams
+      Rect{9, 3, 23, 9},     // the marks, the area kept bare and the top band
+      Rect{20, 6, 21, 7},    // one mark alone
       Rect{30, 24, 40, 30},  // the cut tiles at the bottom right, into the frame
+      Rect{35, 0, 40, 30},   // the right edge from top to bottom
   };
-  for (const Rect& area : areas) {
-    const Bitmap shown = painted(area);
-    for (int y = 0; y < whole.height(); ++y) {
-      for (int x = 0; x < whole.width(); ++x) {
-        const Color want = area.contains(x, y) ? whole.pixel(x, y) : kSentinel;
-        ASSERT_EQ(shown.pixel(x, y), want) << x << "," << y << " painting " << area.left << "," << area.top;
+  // Tall enough for the bands and the marks, and just as tall as two bands, where the felt is
+  // all edge.
+  for (const Size size : {Size{40, 30}, Size{37, kMarked.bottom + kEdge}, Size{40, 2 * kEdge}}) {
+    lay(size);
+    const Bitmap want = whole(size);
+    for (const Rect& area : areas) {
+      const Bitmap shown = painted(size, area);
+      for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+          const Color c = area.contains(x, y) ? want.pixel(x, y) : kSentinel;
+          ASSERT_EQ(shown.pixel(x, y), c) << x << "," << y << " painting " << area.left << "," << area.top
+                                          << " of " << size.width << " x " << size.height;
+        }
       }
     }
+    EXPECT_TRUE(felt.opaque());
   }
-  EXPECT_TRUE(felt.opaque());
 }
 
-TEST_F(FeltTest, KeepsOnlyTheEdgesAndWhereItIsNotTheBareTile) {
-  // The four edge bands, and one piece bounding the drawn pixels and the area drawn later.
+TEST_F(FeltTest, KeepsOnlyTheEdgesAndTheAreasToDrawOn) {
+  lay(Size{40, 30});
   const int bands = 2 * 40 * kEdge + 2 * (30 - 2 * kEdge) * kEdge;
-  const int inside = (25 + 1 - 10) * (26 - 12);
-  EXPECT_EQ(felt.kept_bytes(), static_cast<std::size_t>(bands + inside) * sizeof(std::uint32_t));
+  const int kept = kMarked.width() * kMarked.height() + kLater.width() * kLater.height();
+  EXPECT_EQ(felt.kept_bytes(), static_cast<std::size_t>(bands + kept) * Bitmap::kBytesPerPixel);
 }
 
-TEST_F(FeltTest, WhatIsDrawnLaterOnAKeptPieceShows) {
-  Canvas c = felt.canvas_over(later);
-  c.brush = Brush::solid(rgb(200, 200, 0));
-  c.fill_rect(Rect{11, 21, 15, 25});
-  Canvas w(whole);  // the same on the whole picture
-  w.brush = Brush::solid(rgb(200, 200, 0));
-  w.fill_rect(Rect{11, 21, 15, 25});
-  EXPECT_EQ(painted(), whole);
-  // Bare tile is not kept, nor is an area reaching out of the piece.
-  EXPECT_THROW(felt.canvas_over(Rect{30, 5, 34, 9}), std::out_of_range);
-  EXPECT_THROW(felt.canvas_over(Rect{9, 20, 16, 26}), std::out_of_range);
+TEST_F(FeltTest, OnlyAKeptAreaCanBeDrawnOn) {
+  lay(Size{40, 30});
+  EXPECT_NO_THROW(felt.canvas_over(Rect{17, 5, 18, 6}));
+  EXPECT_THROW(felt.canvas_over(Rect{30, 12, 34, 16}), std::out_of_range);  // bare tile
+  EXPECT_THROW(felt.canvas_over(Rect{9, 5, 12, 8}), std::out_of_range);     // reaching out of one
+}
+
+TEST_F(FeltTest, WithoutATileThereIsNoFelt) {
+  felt.lay(Size{40, 30}, Bitmap(), kEdge, frame, {});
+  EXPECT_FALSE(felt.opaque());
+  EXPECT_EQ(painted(Size{40, 30}), Bitmap(40, 30, kSentinel));
 }
 
 }  // namespace

@@ -130,8 +130,7 @@ Rect TForm1::drumarea() const {
 }
 
 void TForm1::drum(bool en) {
-  // On the whole felt while the machine is laid out, on its kept piece afterwards.
-  Canvas c = feltwhole_.empty() ? hig.canvas_over(drumarea()) : Canvas(feltwhole_);
+  Canvas c = hig.canvas_over(drumarea());
   c.brush = Brush::clear();
   c.pen = Pen{en ? rgb(180, 148, 0) : rgb(136, 153, 80), 4};
   c.rectangle(drumring());

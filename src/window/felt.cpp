@@ -1,12 +1,23 @@
 #include "window/felt.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace trombix {
 
 namespace {
+
+// The tile laid over area of the felt, as it lies there: from the felt's top-left corner.
+Bitmap laid(const Bitmap& tile, const Rect& area) {
+  Bitmap piece(area.width(), area.height());
+  const int tw = tile.width();
+  const int th = tile.height();
+  for (int y = 0; y < piece.height(); ++y) {
+    const std::uint32_t* from = tile.words((area.top + y) % th);
+    std::uint32_t* to = piece.words(y);
+    for (int x = 0; x < piece.width(); ++x) to[x] = from[(area.left + x) % tw];
+  }
+  return piece;
+}
 
 Bitmap cut_out(const Bitmap& whole, const Rect& r) {
   Bitmap piece(r.width(), r.height());
@@ -16,45 +27,41 @@ Bitmap cut_out(const Bitmap& whole, const Rect& r) {
 
 }  // namespace
 
-void Felt::cut(const Bitmap& whole, const Bitmap& tile, int edge, std::span<const Rect> keep) {
-  const int w = whole.width();
-  const int h = whole.height();
+void Felt::lay(Size size, const Bitmap& tile, int edge, const std::function<void(Canvas&)>& frame,
+               std::span<const Rect> keep) {
+  const int w = size.width;
+  const int h = size.height;
   pieces_.clear();
   set_bounds(Rect::from_size(left(), top(), w, h));
-  opaque_ = !whole.empty();
-  if (tile.empty() || w <= 2 * edge || h <= 2 * edge) {
-    // All edges, or no tile: kept whole.
-    tile_ = Brush::clear();
-    pieces_.push_back(Piece{Rect::from_size(0, 0, w, h), whole});
+  brush_ = tile.empty() ? Brush::clear() : Brush::pattern(tile);
+  opaque_ = !tile.empty() && w > 0 && h > 0;
+  if (!opaque_) return;
+  const Rect all = Rect::from_size(0, 0, w, h);
+  if (w <= 2 * edge || h <= 2 * edge) {
+    // All edges: kept whole.
+    Piece whole{all, laid(tile, all)};
+    Canvas c(whole.pixels);
+    frame(c);
+    pieces_.push_back(std::move(whole));
     return;
   }
-  tile_ = Brush::pattern(tile);
-  // Where the whole is not the tile laid from its top-left corner, inside the edges: compared
-  // a tile's width at a time, and pixel by pixel only where a stretch differs.
-  Rect inside;
-  const int tw = tile.width();
-  const int th = tile.height();
-  for (int y = edge; y < h - edge; ++y) {
-    const std::uint32_t* a = whole.words(y);
-    const std::uint32_t* b = tile.words(y % th);
-    for (int x0 = edge - edge % tw; x0 < w - edge; x0 += tw) {
-      const int from = std::max(x0, edge);
-      const int to = std::min(x0 + tw, w - edge);
-      const std::size_t bytes = static_cast<std::size_t>(to - from) * sizeof(std::uint32_t);
-      if (std::memcmp(a + from, b + (from - x0), bytes) == 0) continue;
-      for (int x = from; x < to; ++x) {
-        if (a[x] == b[x - x0]) continue;
-        const Rect pixel = Rect::from_size(x, y, 1, 1);
-        inside = inside.empty() ? pixel : inside.unite(pixel);
-      }
-    }
+  // The top and bottom bands from a strip across, the left and right ones from a strip down.
+  Bitmap across = laid(tile, Rect{0, 0, w, 2 * edge});
+  Bitmap down = laid(tile, Rect{0, 0, 2 * edge, h});
+  for (Bitmap* strip : {&across, &down}) {
+    Canvas c(*strip);
+    frame(c);
   }
-  for (const Rect& r : keep) inside = inside.empty() ? r : inside.unite(r);
-  const Rect bands[] = {Rect{0, 0, w, edge}, Rect{0, h - edge, w, h}, Rect{0, edge, edge, h - edge},
-                        Rect{w - edge, edge, w, h - edge}};
-  for (const Rect& r : bands) pieces_.push_back(Piece{r, cut_out(whole, r)});
-  inside = inside.intersect(Rect::from_size(0, 0, w, h));
-  if (!inside.empty()) pieces_.push_back(Piece{inside, cut_out(whole, inside)});
+  pieces_.push_back(Piece{Rect{0, 0, w, edge}, cut_out(across, Rect{0, 0, w, edge})});
+  pieces_.push_back(Piece{Rect{0, h - edge, w, h}, cut_out(across, Rect{0, edge, w, 2 * edge})});
+  pieces_.push_back(Piece{Rect{0, edge, edge, h - edge}, cut_out(down, Rect{0, edge, edge, h - edge})});
+  pieces_.push_back(
+      Piece{Rect{w - edge, edge, w, h - edge}, cut_out(down, Rect{edge, edge, 2 * edge, h - edge})});
+  const Rect inside{edge, edge, w - edge, h - edge};
+  for (const Rect& r : keep) {
+    const Rect at = r.intersect(inside);
+    if (!at.empty()) pieces_.push_back(Piece{at, laid(tile, at)});
+  }
 }
 
 Canvas Felt::canvas_over(const Rect& area) {
@@ -75,7 +82,7 @@ std::size_t Felt::kept_bytes() const {
 
 void Felt::paint(Canvas& canvas) {
   const Rect area = canvas.clip_box();
-  canvas.brush = tile_;
+  canvas.brush = brush_;
   canvas.fill_rect(area);
   for (const Piece& p : pieces_) {
     if (!p.at.intersect(area).empty()) canvas.draw(p.at.left, p.at.top, p.pixels);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -9,24 +11,26 @@
 
 namespace trombix {
 
-// The machine's felt: a tile repeated from the window's top-left corner (where the felt lies,
-// so the tile is laid as on the whole picture), with what is drawn on it (the frame along its edges, the
-// palette's frame, the version text). Not kept as a picture of the window's size: only the pieces where it is
-// not the bare tile are kept, and each paint lays the tile and then those pieces, which gives the pixels of
-// the whole picture.
+// The machine's felt: a tile repeated from the window's top-left corner (where the felt lies),
+// with a frame along its edges and a few things drawn on it (the palette's frame, the version
+// text). Not kept as a picture of the window's size: only the pieces where it is not the bare
+// tile are kept, and each paint lays the tile and then those pieces over it.
 class Felt : public Image {
  public:
   explicit Felt(Element& parent) : Image(parent) {}
 
-  // Becomes the felt drawn whole: its size, the tile it is laid from (as the whole was), and
-  // the pieces of it to keep: the bands of edge pixels along each side, and one piece inside
-  // them holding every pixel that is not the tile's and each of the areas keep, which are
-  // drawn on later through canvas_over().
-  void cut(const Bitmap& whole, const Bitmap& tile, int edge, std::span<const Rect> keep);
+  // Becomes a felt of this size laid from tile, with what frame draws on a canvas of the
+  // felt's size kept in the bands of edge pixels along each side, and the areas keep (within
+  // the bands) kept as bare tile, to be drawn on through canvas_over(). The frame is drawn on two strips, the
+  // felt's width and height long and twice edge across, so it must be one whose rings run
+  // along the edges and cover the bands (as a raised or sunken frame does): it then draws the
+  // same in the bands as on the whole.
+  void lay(Size size, const Bitmap& tile, int edge, const std::function<void(Canvas&)>& frame,
+           std::span<const Rect> keep);
   // A canvas on the piece holding area wholly, in the felt's coordinates, clipped to the
   // piece: std::out_of_range when none holds it. Invalidate what is drawn.
   Canvas canvas_over(const Rect& area);
-  // The bytes the pieces take.
+  // The bytes the kept pieces take.
   std::size_t kept_bytes() const;
 
   void paint(Canvas& canvas) override;
@@ -37,7 +41,7 @@ class Felt : public Image {
     Rect at;
     Bitmap pixels;
   };
-  Brush tile_ = Brush::clear();
+  Brush brush_ = Brush::clear();
   bool opaque_ = false;
   std::vector<Piece> pieces_;
 };

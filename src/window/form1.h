@@ -255,10 +255,9 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   static constexpr int kReelWindowHeight = 120;
   std::array<int, kReels> turnedto_{};
   Bitmap kn_, kno_, knu_;
-  // The felt drawn whole while the machine is laid out, with its tile; cut into the pieces
-  // it keeps once the version text is on it, and gone.
-  Bitmap feltwhole_, felttile_;
-  Canvas higcanvas_;  // the whole felt's surface with its pen and font, while there is one
+  // The version text's font and its place on the felt.
+  static Font versionfont();
+  Rect versionarea() const;
   // The frame along the felt's edges: a raised and a sunken ring this wide each.
   static constexpr int kFeltFrame = 4;
   // The palette's frame on the felt: its ring, and all that drawing it touches.
