@@ -416,7 +416,8 @@ void TForm1::layout() {
 // The felt tile repeated from the top-left corner, framed by a raised and a sunken green
 // edge of 4 pixels each, and the palette's frame.
 void TForm1::paintbackground() {
-  const Rect drawn_later[] = {drumarea(), versionarea()};
+  const auto sides = drumsides();
+  const Rect drawn_later[] = {versionarea(), sides[0], sides[1], sides[2], sides[3]};
   hig.lay(
       client_size(), load_picture("hig"), 2 * kFeltFrame,
       [](Canvas& c) { border(c, rgb(0, 153, 0), rgb(0, 68, 0), true, kFeltFrame); }, drawn_later);

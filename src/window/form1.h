@@ -260,9 +260,10 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Rect versionarea() const;
   // The frame along the felt's edges: a raised and a sunken ring this wide each.
   static constexpr int kFeltFrame = 4;
-  // The palette's frame on the felt: its ring, and all that drawing it touches.
+  // The palette's frame on the felt: its ring, and the four sides of all that drawing it
+  // touches, around the palette (which hides what lies under it).
   Rect drumring() const;
-  Rect drumarea() const;
+  std::array<Rect, 4> drumsides() const;
   Font pb1font_;
   Color pb1pen_ = 0;
 
