@@ -108,11 +108,12 @@ TEST_F(FeltTest, EveryAreaPaintsWhatTheWholePictureHasThere) {
   }
 }
 
-TEST_F(FeltTest, KeepsOnlyTheEdgesAndTheAreasToDrawOn) {
+TEST_F(FeltTest, KeepsOnlyTheEdgesTheAreasToDrawOnAndOneRowOfTiles) {
   lay(Size{40, 30});
   const int bands = 2 * 40 * kEdge + 2 * (30 - 2 * kEdge) * kEdge;
   const int kept = kMarked.width() * kMarked.height() + kLater.width() * kLater.height();
-  EXPECT_EQ(felt.kept_bytes(), static_cast<std::size_t>(bands + kept) * Bitmap::kBytesPerPixel);
+  const int band = 40 * tile().height();  // the tile laid across the width
+  EXPECT_EQ(felt.kept_bytes(), static_cast<std::size_t>(bands + kept + band) * Bitmap::kBytesPerPixel);
 }
 
 TEST_F(FeltTest, OnlyAKeptAreaCanBeDrawnOn) {

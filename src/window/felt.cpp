@@ -1,5 +1,6 @@
 #include "window/felt.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace trombix {
@@ -33,9 +34,10 @@ void Felt::lay(Size size, const Bitmap& tile, int edge, const std::function<void
   const int h = size.height;
   pieces_.clear();
   set_bounds(Rect::from_size(left(), top(), w, h));
-  brush_ = tile.empty() ? Brush::clear() : Brush::pattern(tile);
+  band_ = Bitmap();
   opaque_ = !tile.empty() && w > 0 && h > 0;
   if (!opaque_) return;
+  band_ = laid(tile, Rect{0, 0, w, tile.height()});
   const Rect all = Rect::from_size(0, 0, w, h);
   if (w <= 2 * edge || h <= 2 * edge) {
     // All edges: kept whole.
@@ -75,15 +77,22 @@ Canvas Felt::canvas_over(const Rect& area) {
 }
 
 std::size_t Felt::kept_bytes() const {
-  std::size_t bytes = 0;
+  std::size_t bytes = band_.byte_size();
   for (const Piece& p : pieces_) bytes += p.pixels.byte_size();
   return bytes;
 }
 
 void Felt::paint(Canvas& canvas) {
+  if (!opaque_) return;
   const Rect area = canvas.clip_box();
-  canvas.brush = brush_;
-  canvas.fill_rect(area);
+  const int th = band_.height();
+  for (int y = area.top; y < area.bottom;) {
+    const int ty = y % th;
+    const int rows = std::min(th - ty, area.bottom - y);
+    canvas.copy_rect(Rect{area.left, y, area.right, y + rows}, band_,
+                     Rect{area.left, ty, area.right, ty + rows});
+    y += rows;
+  }
   for (const Piece& p : pieces_) {
     if (!p.at.intersect(area).empty()) canvas.draw(p.at.left, p.at.top, p.pixels);
   }

@@ -30,7 +30,7 @@ class Felt : public Image {
   // A canvas on the piece holding area wholly, in the felt's coordinates, clipped to the
   // piece: std::out_of_range when none holds it. Invalidate what is drawn.
   Canvas canvas_over(const Rect& area);
-  // The bytes the kept pieces take.
+  // The bytes the felt keeps: its pieces and the tile laid across its width.
   std::size_t kept_bytes() const;
 
   void paint(Canvas& canvas) override;
@@ -41,7 +41,9 @@ class Felt : public Image {
     Rect at;
     Bitmap pixels;
   };
-  Brush brush_ = Brush::clear();
+  // The tile laid across the felt's whole width: a paint copies its rows, a run of whole
+  // rows at a time, instead of one tile's width at a time.
+  Bitmap band_;
   bool opaque_ = false;
   std::vector<Piece> pieces_;
 };
