@@ -252,10 +252,12 @@ TEST(Display, StarOfSlotFourGrowsAroundItsCentre) {
 TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   MachineDriver d;
   MachineProbe& f = d.f();
+  // The palette's frame as the window shows it, on the felt beside the palette.
   const Point frame{f.pb1.left() - 2, f.pb1.top() + 100};
-  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  const auto shown = [&] { return d.platform.window(d.form->id())->screen().pixel(frame.x, frame.y); };
+  EXPECT_EQ(shown(), rgb(180, 148, 0));
   d.pull();
-  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(136, 153, 80));
+  EXPECT_EQ(shown(), rgb(136, 153, 80));
   EXPECT_TRUE(f.pb2.visible());
   EXPECT_EQ(f.pb2.bounds(), f.pb1.bounds());
   Bitmap grey(160, 480);
@@ -268,7 +270,7 @@ TEST(Display, PaletteFrameAndGreyCopyFollowTheMachine) {
   const Bitmap& screen = d.platform.window(f.id())->screen();
   EXPECT_EQ(screen.pixel(frame.x, frame.y), rgb(136, 153, 80));
   d.finish_spin();
-  EXPECT_EQ(f.hig.picture().pixel(frame.x, frame.y), rgb(180, 148, 0));
+  EXPECT_EQ(shown(), rgb(180, 148, 0));
   EXPECT_FALSE(f.pb2.visible());
   EXPECT_TRUE(f.noben.enabled());
   EXPECT_TRUE(d.shows(f.pb1, palette));

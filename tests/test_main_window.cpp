@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "headless_platform.h"
 #include "machine_probe.h"
 #include "platform/services/resources.h"
@@ -26,15 +29,32 @@ TEST(MainWindow, OpensWithCaptionSizeAndTiledBackground) {
   EXPECT_EQ(native->position(), (Point{(1920 - 899) / 2, (1080 - 650) / 2}));
 
   const Bitmap tile = load_picture("hig");
-  const Bitmap& background = test::MachineProbe(form).hig.picture();
   const Bitmap& shown = native->screen();
   ASSERT_EQ(shown.width(), 899);
   ASSERT_EQ(shown.height(), 650);
   // Inside the 8-pixel frame the tile repeats from the top-left corner, including the cut
-  // tiles at the right and bottom edges.
-  for (int y : {8, 79, 80, 81, 333, 641}) {
-    for (int x : {8, 79, 80, 160, 401, 890}) {
-      EXPECT_EQ(background.pixel(x, y), tile.pixel(x % tile.width(), y % tile.height())) << x << "," << y;
+  // tiles at the right and bottom edges, wherever the felt shows: outside every element
+  // lying on it, the palette's frame and the version text running up its left side.
+  test::MachineProbe probe(form);
+  std::vector<Rect> covered;
+  for (const Element* e : form.client().children()) {
+    if (e != &probe.hig && e->visible()) covered.push_back(e->bounds());
+  }
+  const Rect palette = probe.pb1.bounds();
+  covered.push_back(Rect{palette.left - 24, palette.top - 4, palette.right + 5, palette.bottom + 5});
+  const auto felt_shows = [&](int x, int y) {
+    return std::none_of(covered.begin(), covered.end(), [&](const Rect& r) {
+      return r.contains(Point{x, y});
+    });
+  };
+  // It shows at the tile's seams and the cut tiles, where a misplaced tile would show.
+  for (int y : {8, 79, 80, 81, 400, 641}) {
+    for (int x : {8, 79, 80, 160, 401, 890}) EXPECT_TRUE(felt_shows(x, y)) << x << "," << y;
+  }
+  for (int y = 8; y < 642; ++y) {
+    for (int x = 8; x < 891; ++x) {
+      if (!felt_shows(x, y)) continue;
+      ASSERT_EQ(shown.pixel(x, y), tile.pixel(x % tile.width(), y % tile.height())) << x << "," << y;
     }
   }
   // The frame: raised (light top and left, shadow right and bottom), then sunken inside it.

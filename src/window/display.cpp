@@ -120,13 +120,26 @@ void TForm1::grau() {
   pb2.show();
 }
 
+// A ring 4 px wide around the palette.
+Rect TForm1::drumring() const {
+  return Rect{pb1.left() - 2, pb1.top() - 2, pb1.right() + 3, pb1.bottom() + 3};
+}
+
+std::array<Rect, 4> TForm1::drumsides() const {
+  const int l = pb1.left(), t = pb1.top(), r = pb1.right(), b = pb1.bottom();
+  return {Rect{l - 4, t - 4, r + 5, t}, Rect{l - 4, b, r + 5, b + 5}, Rect{l - 4, t, l, b},
+          Rect{r, t, r + 5, b}};
+}
+
 void TForm1::drum(bool en) {
-  higcanvas_.reset_clip();
-  higcanvas_.set_origin(Point{0, 0});
-  higcanvas_.brush = Brush::clear();
-  higcanvas_.pen.color = en ? rgb(180, 148, 0) : rgb(136, 153, 80);
-  higcanvas_.rectangle(Rect{pb1.left() - 2, pb1.top() - 2, pb1.right() + 3, pb1.bottom() + 3});
-  hig.invalidate(Rect{pb1.left() - 4, pb1.top() - 4, pb1.right() + 5, pb1.bottom() + 5});
+  // The ring is drawn on each side's piece of the felt, which clips it to that side.
+  for (const Rect& side : drumsides()) {
+    Canvas c = hig.canvas_over(side);
+    c.brush = Brush::clear();
+    c.pen = Pen{en ? rgb(180, 148, 0) : rgb(136, 153, 80), 4};
+    c.rectangle(drumring());
+    hig.invalidate(side);
+  }
 }
 
 void TForm1::sterne() {

@@ -16,6 +16,9 @@ namespace trombix {
 
 namespace {
 
+// The version text on the felt beside the palette.
+const char* const kVersionText = "ZEM-Software   V " TROMBIX_VERSION;
+
 WindowOptions main_window_options() {
   WindowOptions o;
   o.title = TForm1::kCaption;
@@ -96,8 +99,7 @@ TForm1::TForm1(EventLoop& loop)
       Timer4(loop),
       Timer5(loop),
       Timer6(loop),
-      Timer7(loop),
-      higcanvas_(hig.edit_picture()) {
+      Timer7(loop) {
   FormCreate();
 }
 
@@ -397,16 +399,11 @@ void TForm1::layout() {
   sterne();
   hlp.set_shape(makeregion(regi.picture(), rgb(0, 0, 0)));
 
-  // The version text runs upward along the left side of the palette.
-  rotatefont(higcanvas_, 90);
-  Font version = higcanvas_.font;
-  version.family = "Arial";
-  version.set_points(10);
-  version.color = rgb(96, 198, 0);
-  higcanvas_.font = version;
-  higcanvas_.set_text_background(std::nullopt);
-  higcanvas_.text_out(pb1.left() - 22, pb1.bottom(), "ZEM-Software   V " TROMBIX_VERSION);
-  hig.picture_changed();
+  Canvas versioncanvas = hig.canvas_over(versionarea());
+  versioncanvas.font = versionfont();
+  versioncanvas.set_text_background(std::nullopt);
+  versioncanvas.text_out(pb1.left() - 22, pb1.bottom(), kVersionText);
+  hig.invalidate();
 
   Image6.set_picture(regi.picture());
   Image6.set_transparent(true);
@@ -419,16 +416,33 @@ void TForm1::layout() {
 // The felt tile repeated from the top-left corner, framed by a raised and a sunken green
 // edge of 4 pixels each, and the palette's frame.
 void TForm1::paintbackground() {
-  Bitmap& picture = hig.edit_picture();
-  picture.resize(client_size().width, client_size().height);
-  higcanvas_.reset_clip();
-  higcanvas_.brush = Brush::pattern(load_picture("hig"));
-  higcanvas_.fill_rect(Rect::from_size(0, 0, picture.width(), picture.height()));
-  border(higcanvas_, rgb(0, 153, 0), rgb(0, 68, 0), true, 4);
-  higcanvas_.brush = Brush::clear();
-  higcanvas_.pen.width = 4;
+  const auto sides = drumsides();
+  const Rect drawn_later[] = {versionarea(), sides[0], sides[1], sides[2], sides[3]};
+  hig.lay(
+      client_size(), load_picture("hig"), 2 * kFeltFrame,
+      [](Canvas& c) { border(c, rgb(0, 153, 0), rgb(0, 68, 0), true, kFeltFrame); }, drawn_later);
   drum(true);
-  hig.picture_changed();
+}
+
+// The version text runs upward along the left side of the palette, from its bottom.
+Font TForm1::versionfont() {
+  Font version;
+  version.escapement = 900;
+  version.family = "Arial";
+  version.set_points(10);
+  version.color = rgb(96, 198, 0);
+  return version;
+}
+
+// Where the version text lies on the felt, a pixel more each side.
+Rect TForm1::versionarea() const {
+  Bitmap none;
+  Canvas measure(none);
+  measure.font = versionfont();
+  const Size text = measure.text_extent(kVersionText);
+  const int x = pb1.left() - 22;
+  const int y = pb1.bottom();
+  return Rect{x - 1, y - text.width, x + text.height + 1, y + 2};
 }
 
 bool TForm1::close_query() { return close_allowed(); }

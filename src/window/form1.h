@@ -17,6 +17,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
+#include "window/felt.h"
 #include "window/imageops.h"
 
 namespace trombix {
@@ -67,7 +68,7 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   Sound snd;
 
   // --- elements, in the order they lie on top of each other (the last on top) ---
-  Image hig;                        // the felt: the background, as big as the client area
+  Felt hig;                         // the felt: the background, as big as the client area
   Image rahmen1, rahmen2, rahmen3;  // the frames of the three reels
   Image hebel, hebelu;              // the lever, up and pulled down
   Image Image1, Image2, Image3;     // the three reels' resting pictures
@@ -254,7 +255,15 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   static constexpr int kReelWindowHeight = 120;
   std::array<int, kReels> turnedto_{};
   Bitmap kn_, kno_, knu_;
-  Canvas higcanvas_;  // the background picture's surface with its pen and font
+  // The version text's font and its place on the felt.
+  static Font versionfont();
+  Rect versionarea() const;
+  // The frame along the felt's edges: a raised and a sunken ring this wide each.
+  static constexpr int kFeltFrame = 4;
+  // The palette's frame on the felt: its ring, and the four sides of all that drawing it
+  // touches, around the palette (which hides what lies under it).
+  Rect drumring() const;
+  std::array<Rect, 4> drumsides() const;
   Font pb1font_;
   Color pb1pen_ = 0;
 
