@@ -21,6 +21,12 @@ remove_at_exit+=("$player_home")
 if [ ${#as_player[@]} -gt 0 ]; then
   chown nobody "$player_home" "$XDG_RUNTIME_DIR"
   chmod 755 "$player_home"  # the script writes the program's stderr into it
+  # A sanitizer build reads its leak suppressions at the end; the player must be able to.
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$player_home/lsan.supp"
+    chmod 644 "$player_home/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$player_home/lsan.supp}
+  fi
 fi
 unset XCOMPOSECACHE XDG_CACHE_HOME
 cache=$player_home/.cache/trombix/compose
