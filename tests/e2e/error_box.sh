@@ -30,9 +30,7 @@ geometry "$box"
 [ $((X + WIDTH / 2 - mx - mw / 2)) -ge -1 ] && [ $((X + WIDTH / 2 - mx - mw / 2)) -le 1 ] ||
   die "the error box is not centred over the machine"
 okx=$((X + WIDTH / 2)); oky=$((Y + HEIGHT - 16 - 20))
-xdotool mousemove "$okx" "$oky"; sleep 0.1
-xdotool mousemove $((okx + 1)) "$oky"; sleep 0.1
-xdotool click 1
+click_at "$okx" "$oky"
 sleep 0.5
 xdotool search --onlyvisible --name '^TROMBIX$' >/dev/null 2>&1 && die "one click on OK did not close the error box"
 kill -TERM "$pid"

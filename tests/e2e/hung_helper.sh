@@ -52,9 +52,7 @@ second=$(helper 2)
 wait_for 2 "the second helper to be ended" ended "$second"
 geometry "$box"
 okx=$((X + WIDTH / 2)); oky=$((Y + HEIGHT - 16 - 20))
-xdotool mousemove "$okx" "$oky"; sleep 0.1
-xdotool mousemove $((okx + 1)) "$oky"; sleep 0.1
-xdotool click 1
+click_at "$okx" "$oky"
 sleep 0.5
 geometry "$id"
 

@@ -235,6 +235,13 @@ click_machine() {
   xdotool click 1
 }
 pull() { click_machine 667 115; }
+# A click at the screen point ($1, $2), the pointer moving a pixel on from there first so that
+# the button under it sees it arrive (a companion's OK or close button).
+click_at() {
+  xdotool mousemove "$1" "$2"; sleep 0.1
+  xdotool mousemove $(($1 + 1)) "$2"; sleep 0.1
+  xdotool click 1
+}
 switch_sound() { click_machine 141 40; }
 
 # start_game with a full list in the game's home from the start.

@@ -76,9 +76,7 @@ geometry "$id"
 geometry "$info"
 drag $((X + 20)) $((Y + 300)) -30 -20
 geometry "$info"
-xdotool mousemove $((X + WIDTH - 42 - 12 + 20)) $((Y + 32)); sleep 0.1
-xdotool mousemove $((X + WIDTH - 42 - 12 + 21)) $((Y + 32)); sleep 0.1
-xdotool click 1
+click_at $((X + WIDTH - 42 - 12 + 20)) $((Y + 32))
 sleep 1
 xdotool search --onlyvisible --name '^Info$' >/dev/null 2>&1 && die "one click on the info page's close button after its drag did not close it"
 geometry "$id"
@@ -92,9 +90,7 @@ info=$(find_window "Info" 5) || die "the info button did not open the info page 
 sleep 0.3
 geometry "$info"; client_shot info-again
 differ info-first info-again && die "the info page shown again differs from its first showing"
-xdotool mousemove $((X + WIDTH - 42 - 12)) $((Y + 32)); sleep 0.1
-xdotool mousemove $((X + WIDTH - 42 - 12 + 1)) $((Y + 32)); sleep 0.1
-xdotool click 1
+click_at $((X + WIDTH - 42 - 12 + 20)) $((Y + 32))
 sleep 1
 xdotool search --onlyvisible --name '^Info$' >/dev/null 2>&1 && die "the info page shown again did not close"
 geometry "$id"
@@ -107,9 +103,7 @@ geometry "$list"
 drag $((X + 20)) $((Y + 300)) 25 -15
 geometry "$list"
 okx=$((X + WIDTH / 2)); oky=$((Y + HEIGHT - 19 - 15 - 20))
-xdotool mousemove "$okx" "$oky"; sleep 0.1
-xdotool mousemove $((okx + 1)) "$oky"; sleep 0.1
-xdotool click 1
+click_at "$okx" "$oky"
 sleep 1
 xdotool search --onlyvisible --name '^Bestenliste$' >/dev/null 2>&1 && die "one click on OK after the high-score window's drag did not close it"
 geometry "$id"

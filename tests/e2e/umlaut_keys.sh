@@ -38,9 +38,7 @@ clean "\"Jürgen\" typed into the high-score window"
 # Closed by OK; then single keys over the machine, each pressed and released.
 geometry "$list"
 okx=$((X + WIDTH / 2)); oky=$((Y + HEIGHT - 19 - 15 - 20))
-xdotool mousemove "$okx" "$oky"; sleep 0.1
-xdotool mousemove $((okx + 1)) "$oky"; sleep 0.1
-xdotool click 1
+click_at "$okx" "$oky"
 sleep 0.5
 geometry "$id"
 xdotool mousemove $((X + 400)) $((Y + 180)); sleep 0.1
