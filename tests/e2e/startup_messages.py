@@ -9,6 +9,8 @@ import ctypes
 import sys
 import time
 
+import xlib
+
 
 class ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -19,19 +21,10 @@ class ClientMessage(ctypes.Structure):
 
 def main():
     seconds = float(sys.argv[1])
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11, display = xlib.open_display("startup_messages")
     x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XInternAtom.restype = ctypes.c_ulong
     x11.XPending.argtypes = [ctypes.c_void_p]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("startup_messages: no display")
     PropertyChangeMask = 1 << 22
     ClientMessageType = 33
     x11.XSelectInput(display, x11.XDefaultRootWindow(display), PropertyChangeMask)

@@ -11,6 +11,8 @@ import struct
 import sys
 import time
 
+import xlib
+
 
 def settings(factor):
     name = b"Gdk/WindowScalingFactor"
@@ -21,22 +23,13 @@ def settings(factor):
 
 def main():
     factor = int(sys.argv[1])
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11, display = xlib.open_display("xsettings_manager")
     x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
         [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
     x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XInternAtom.restype = ctypes.c_ulong
     x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
                                     ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
     x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("xsettings_manager: no display")
     window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
     atom = x11.XInternAtom(display, b"_XSETTINGS_SETTINGS", 0)
     data = settings(factor)

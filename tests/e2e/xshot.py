@@ -12,6 +12,8 @@ whose root window holds no picture of what is shown).
 import ctypes
 import sys
 
+import xlib
+
 
 class XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
@@ -50,16 +52,10 @@ def main():
         del args[at:at + 2]
     x, y, w, h = (int(a) for a in args[:4])
     out = args[4]
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11, display = xlib.open_display("xshot")
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x11.XGetImage.restype = ctypes.POINTER(XImage)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("xshot: no display")
     ZPixmap = 2
     drawable = window if window is not None else x11.XDefaultRootWindow(display)
     image_p = x11.XGetImage(display, drawable, x, y, w, h, 0xFFFFFFFF, ZPixmap)
