@@ -488,6 +488,16 @@ TEST(HighScoreWindow, ThePageShowsTheSameEachTimeAndHoldsNoBackgroundWhileHidden
          d.platform.queue(close, 1);
          d.run(50);
        }},
+      {"ok after the hour ran out while it showed",
+       [&](test::MachineDriver& d, TForm2& list) {
+         const Bitmap before = d.platform.window(list.id())->screen();
+         d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - 3600000; });
+         d.run(1500);
+         ASSERT_TRUE(d.m().gameover);
+         EXPECT_TRUE(d.platform.window(list.id())->screen() == before)
+             << "the page changed as the hour ran out";
+         click(d, list.ok);
+       }},
   };
   const Bitmap tile = load_picture("hig3");
   for (const Case& c : cases) {
@@ -496,6 +506,8 @@ TEST(HighScoreWindow, ThePageShowsTheSameEachTimeAndHoldsNoBackgroundWhileHidden
     MachineProbe& f = d.f();
     TForm2& list = *d.form2;
     EXPECT_TRUE(list.hig.picture().empty()) << "a background before the first showing";
+    d.pull();  // the clock runs
+    d.finish_spin();
     click(d, f.liste);
     ASSERT_TRUE(list.visible());
     const Bitmap first = d.platform.window(list.id())->screen();
