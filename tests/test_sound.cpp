@@ -1067,12 +1067,12 @@ TEST(SoundFiles, AreReadByPositionAndWholeAndNothingPastTheirEnd) {
 
   for (const std::string& none : {path, ::testing::TempDir()}) {
     SCOPED_TRACE(none);
+    EXPECT_EQ(FileReader(none).size(), std::nullopt);
     EXPECT_EQ(read_whole_file(none), std::nullopt);
     char c = 0;
     EXPECT_FALSE(FileReader(none).read(0, 1, &c));
   }
   EXPECT_FALSE(FileReader(path).is_open());
-  EXPECT_EQ(FileReader(path).size(), std::nullopt);
 }
 
 TEST(SoundModule, OnlyAWholeModuleIsFitToLoad) {

@@ -16,7 +16,7 @@ FileReader::~FileReader() {
 
 std::optional<std::uint64_t> FileReader::size() const {
   struct stat st {};
-  if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_size < 0) return std::nullopt;
+  if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
 }
 

@@ -19,7 +19,8 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   bool is_open() const { return fd_ >= 0; }
-  // The file's size in bytes; none when it is not open or cannot be told.
+  // The file's size in bytes; none when it is not open or is no regular file (a folder, a
+  // pipe).
   std::optional<std::uint64_t> size() const;
   // Reads n bytes from byte at into out; false unless all of them were read.
   bool read(std::uint64_t at, std::size_t n, char* out) const;
