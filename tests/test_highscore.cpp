@@ -465,6 +465,71 @@ TEST(HighScoreWindow, ListButtonTakesTheMachineOverAndClosingGivesItBack) {
   EXPECT_TRUE(f.Timer5.interval() == 1000);  // the clock ran on while the list was shown
 }
 
+// The page's background is as big as the window; it is painted as the window shows and given
+// back as it hides. However the list was closed, it shows again as it showed the first time.
+TEST(HighScoreWindow, ThePageShowsTheSameEachTimeAndHoldsNoBackgroundWhileHidden) {
+  auto click = [](test::MachineDriver& d, const Element& e) {
+    d.press(e, Point{20, 20});
+    d.release(e, Point{20, 20});
+    d.settle();
+  };
+  struct Case {
+    const char* how;
+    std::function<void(test::MachineDriver&, TForm2&)> close;
+  };
+  const Case cases[] = {
+      {"ok", [&](test::MachineDriver& d, TForm2& list) { click(d, list.ok); }},
+      {"its close button", [&](test::MachineDriver& d, TForm2& list) { click(d, list.aus); }},
+      {"the window manager's close",
+       [](test::MachineDriver& d, TForm2& list) {
+         Event close;
+         close.type = EventType::CloseRequest;
+         close.window = list.id();
+         d.platform.queue(close, 1);
+         d.run(50);
+       }},
+      {"ok after the hour ran out while it showed",
+       [&](test::MachineDriver& d, TForm2& list) {
+         const Bitmap before = d.platform.window(list.id())->screen();
+         d.arrange([&](Machine& s) { s.starttime = d.loop.now_ms() - 3600000; });
+         d.run(1500);
+         ASSERT_TRUE(d.m().gameover);
+         EXPECT_TRUE(d.platform.window(list.id())->screen() == before)
+             << "the page changed as the hour ran out";
+         click(d, list.ok);
+       }},
+  };
+  const Bitmap tile = load_picture("hig3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    test::MachineDriver d;
+    MachineProbe& f = d.f();
+    TForm2& list = *d.form2;
+    EXPECT_TRUE(list.hig.picture().empty()) << "a background before the first showing";
+    d.pull();  // the clock runs
+    d.finish_spin();
+    click(d, f.liste);
+    ASSERT_TRUE(list.visible());
+    const Bitmap first = d.platform.window(list.id())->screen();
+    // The tile inside the frame, the black list, the light outline around it.
+    EXPECT_EQ(first.pixel(40, 200), tile.pixel(40 % tile.width(), 200 % tile.height()));
+    EXPECT_EQ(first.pixel(60, 300), tile.pixel(60 % tile.width(), 300 % tile.height()));
+    EXPECT_EQ(first.pixel(95, 80), rgb(0, 0, 0));
+    EXPECT_EQ(first.pixel(89, 80), rgb(153, 153, 255));
+    c.close(d, list);
+    ASSERT_FALSE(list.visible());
+    EXPECT_TRUE(list.hig.picture().empty()) << "the background kept while hidden";
+    click(d, f.liste);
+    ASSERT_TRUE(list.visible());
+    test::HeadlessWindow& shown = *d.platform.window(list.id());
+    ASSERT_FALSE(shown.presented().empty());
+    EXPECT_EQ(shown.presented().front(),
+              Rect::from_size(0, 0, list.client_size().width, list.client_size().height))
+        << "the second showing is presented whole";
+    EXPECT_TRUE(shown.screen() == first) << "the second showing differs from the first";
+  }
+}
+
 TEST(HighScoreWindow, AfterAWinClosingOffersTheRestart) {
   test::MachineDriver d;
   MachineProbe& f = d.f();

@@ -33,6 +33,7 @@
 
 #include "platform/sdl/module_check.h"
 #include "platform/sdl/sound/drum_soundfont.h"
+#include "platform/sdl/sound/file_reader.h"
 #endif
 
 namespace trombix {
@@ -1030,6 +1031,50 @@ TEST_F(SoundDrumKits, KeepOnlyTheKitsAndReadBackAsThemselves) {
 
 // The module as built fits; cut anywhere its headers still name, or no shared object at all, it
 // is refused before the loader maps it, so that no touch of missing code ends the start.
+// The soundfont and the roll are read by position through the system's calls: every byte where
+// it lies, a read past the end refused rather than cut short, and nothing from what is no file.
+TEST(SoundFiles, AreReadByPositionAndWholeAndNothingPastTheirEnd) {
+  const std::string path = ::testing::TempDir() + "trombix_test_" + std::to_string(getpid()) + "_bytes";
+  std::string text(70000, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
+  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  {
+    const FileReader file(path);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_EQ(file.size(), std::optional<std::uint64_t>(text.size()));
+    struct Case {
+      std::uint64_t at;
+      std::size_t n;
+      bool read;
+    };
+    const Case cases[] = {{0, 12, true},      {65536, 4000, true}, {69990, 10, true},
+                          {69990, 11, false}, {70000, 0, true},    {70000, 1, false},
+                          {0, 70000, true},   {1, 70000, false},   {1ull << 40, 4, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.at) + " + " + std::to_string(c.n));
+      std::vector<char> out(c.n);
+      ASSERT_EQ(file.read(c.at, c.n, out.data()), c.read);
+      if (c.read) {
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), text.begin() + static_cast<std::ptrdiff_t>(c.at)));
+      }
+    }
+  }
+  EXPECT_EQ(read_whole_file(path),
+            std::optional<std::vector<char>>(std::vector<char>(text.begin(), text.end())));
+  std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+  EXPECT_EQ(read_whole_file(path), std::optional<std::vector<char>>(std::vector<char>()));
+  std::filesystem::remove(path);
+
+  for (const std::string& none : {path, ::testing::TempDir()}) {
+    SCOPED_TRACE(none);
+    EXPECT_EQ(FileReader(none).size(), std::nullopt);
+    EXPECT_EQ(read_whole_file(none), std::nullopt);
+    char c = 0;
+    EXPECT_FALSE(FileReader(none).read(0, 1, &c));
+  }
+  EXPECT_FALSE(FileReader(path).is_open());
+}
+
 TEST(SoundModule, OnlyAWholeModuleIsFitToLoad) {
   const std::string built = TROMBIX_SOUND_MODULE_PATH;
   std::ifstream in(built, std::ios::binary);

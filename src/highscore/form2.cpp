@@ -90,20 +90,8 @@ TForm2::TForm2(EventLoop& loop, CompanionHost& machine, FileSystem& files, std::
   listbottom_ = listbottom();
 
   const Size size = client_size();
-  Bitmap& picture = hig.edit_picture();
-  picture.resize(size.width, size.height);
-  Canvas c(picture);
-  c.brush = Brush::pattern(load_picture("hig3"));
-  c.fill_rect(Rect::from_size(0, 0, size.width, size.height));
-  border(c, rgb(51, 51, 207), rgb(34, 34, 127), true, 4);
-  // The black list area, outlined in the light colour the frame left in the pen, and once more
-  // one pixel further out.
-  c.brush = Brush::solid(rgb(0, 0, 0));
-  c.rectangle(Rect{kListLeft, kListTop, size.width - kListLeft, listbottom_});
-  c.brush = Brush::clear();
-  c.pen.color = rgb(153, 153, 255);
-  c.rectangle(Rect{kListLeft - 1, kListTop - 1, size.width - kListLeft + 1, listbottom_ + 1});
-  hig.picture_changed();
+  higtile_ = load_picture("hig3");
+  hig.set_size(size.width, size.height);
   hig.set_cursor(kArrow);
 
   bl.set_picture(load_picture("form2/bl"));
@@ -219,7 +207,27 @@ void TForm2::posi() {
                      machine.at.y + machine.size.height - client_size().height - 8});
 }
 
+// The background is as big as the window and shows only while the window does: it is painted
+// when the window shows and dropped when it hides.
+void TForm2::hintergrund() {
+  const Size size = client_size();
+  Bitmap picture(size.width, size.height);
+  Canvas c(picture);
+  c.brush = Brush::pattern(higtile_);
+  c.fill_rect(Rect::from_size(0, 0, size.width, size.height));
+  border(c, rgb(51, 51, 207), rgb(34, 34, 127), true, 4);
+  // The black list area, outlined in the light colour the frame left in the pen, and once more
+  // one pixel further out.
+  c.brush = Brush::solid(rgb(0, 0, 0));
+  c.rectangle(Rect{kListLeft, kListTop, size.width - kListLeft, listbottom_});
+  c.brush = Brush::clear();
+  c.pen.color = rgb(153, 153, 255);
+  c.rectangle(Rect{kListLeft - 1, kListTop - 1, size.width - kListLeft + 1, listbottom_ + 1});
+  hig.set_picture(std::move(picture));
+}
+
 void TForm2::FormShow() {
+  if (hig.picture().empty()) hintergrund();
   Label1.hide();
   machine_.takeover(viewmode);
   posi();
@@ -260,6 +268,7 @@ void TForm2::FormShow() {
 
 void TForm2::FormClose() {
   hide();
+  hig.set_picture(Bitmap());
   machine_.giveback();
 }
 

@@ -75,6 +75,8 @@ class TForm2 : public CompanionWindow, public ListCompanion {
   void Edit1KeyDown(const Event& key);
   void Edit1KeyPress(char32_t& ch);
   void higMouseDown(MouseButton button, int x, int y);
+  // Paints the page's background into hig, for the window about to show.
+  void hintergrund();
   // The labels show the list's rows.
   void zeigen();
   // The row in the edit colour, as a new entry is shown.
@@ -83,6 +85,7 @@ class TForm2 : public CompanionWindow, public ListCompanion {
   SettingsFile settings_;
   HighScoreList liste_;
   int listbottom_ = 0;
+  Bitmap higtile_;  // the tile the background is laid with
 };
 
 }  // namespace trombix

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string_view>
+
+#include "platform/sdl/sound/file_reader.h"
 
 namespace trombix {
 namespace {
@@ -57,12 +58,11 @@ struct Chunk {
 };
 
 // The chunks inside a RIFF list whose data lies at [from, to) of the file.
-bool read_chunks(std::ifstream& in, std::uint64_t from, std::uint64_t to, std::vector<Chunk>& out) {
+bool read_chunks(const FileReader& in, std::uint64_t from, std::uint64_t to, std::vector<Chunk>& out) {
   std::uint64_t at = from;
   while (at + 8 <= to) {
     char head[8];
-    in.seekg(static_cast<std::streamoff>(at));
-    if (!in.read(head, 8)) return false;
+    if (!in.read(at, 8, head)) return false;
     Chunk c;
     c.id.assign(head, 4);
     c.size = static_cast<std::uint32_t>(
@@ -77,10 +77,9 @@ bool read_chunks(std::ifstream& in, std::uint64_t from, std::uint64_t to, std::v
   return true;
 }
 
-bool read_bytes(std::ifstream& in, std::uint64_t at, std::size_t n, std::vector<char>& out) {
+bool read_bytes(const FileReader& in, std::uint64_t at, std::size_t n, std::vector<char>& out) {
   out.resize(n);
-  in.seekg(static_cast<std::streamoff>(at));
-  return n == 0 || static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(n)));
+  return n == 0 || in.read(at, n, out.data());
 }
 
 // One table of the preset data: fixed-size records, the last a terminal one.
@@ -169,10 +168,10 @@ std::optional<DrumNeeds> drum_needs(std::span<const char> midi) {
 
 std::optional<std::vector<char>> percussion_soundfont(const std::string& path,
                                                       const std::optional<DrumNeeds>& needs) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::uint64_t file_size = static_cast<std::uint64_t>(in.tellg());
+  const FileReader in(path);
+  const std::optional<std::uint64_t> size = in.size();
+  if (!size) return std::nullopt;
+  const std::uint64_t file_size = *size;
   std::vector<char> head;
   if (file_size < 12 || !read_bytes(in, 0, 12, head)) return std::nullopt;
   if (std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "sfbk", 4) != 0)
@@ -449,8 +448,7 @@ std::optional<std::vector<char>> percussion_soundfont(const std::string& path,
   for (const SampleSpan& s : merged) {
     const std::size_t at = file.size();
     file.resize(at + 2ull * (s.to - s.from));
-    in.seekg(static_cast<std::streamoff>(smpl->at + 2ull * s.from));
-    if (!in.read(file.data() + at, static_cast<std::streamsize>(2ull * (s.to - s.from)))) return std::nullopt;
+    if (!in.read(smpl->at + 2ull * s.from, 2ull * (s.to - s.from), file.data() + at)) return std::nullopt;
   }
   close_list(sdta_list);
   const std::size_t pdta_list = open_list("LIST", "pdta");

@@ -1,7 +1,8 @@
 #include "platform/sdl/sound/roll_synth.h"
 
-#include <fstream>
 #include <iterator>
+
+#include "platform/sdl/sound/file_reader.h"
 
 namespace trombix {
 namespace {
@@ -16,7 +17,7 @@ const char* const kSoundfonts[] = {
     "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/soundfonts/default.sf2",
 };
 
-bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+bool readable(const std::string& path) { return FileReader(path).is_open(); }
 
 // FluidSynth reports on stderr by itself; the device says what matters in one line.
 void quiet_fluidsynth() {

@@ -11,13 +11,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "base/text.h"
+#include "platform/sdl/sound/file_reader.h"
 #include "platform/sdl/sound/roll_synth.h"
 
 namespace trombix {
@@ -383,9 +383,7 @@ void SdlSoundDevice::music_open(const std::string& path) {
   music_close();
   std::lock_guard<std::mutex> guard(lock_);
   if (!ready() || !music()) return;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) bytes.clear();
+  std::vector<char> bytes = read_whole_file(path).value_or(std::vector<char>());
   if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd")) {
     if (!warned_music_file_) {
       warned_music_file_ = true;
