@@ -36,7 +36,21 @@ Font arial(int points, bool bold, Color color) {
   return f;
 }
 
+// The balance: its digits are solid, every pixel ink or felt.
+Font displayfont() {
+  Font f = arial(30, true, 0);
+  f.antialias = false;
+  return f;
+}
+
 }  // namespace
+
+std::vector<FontFace> TForm1::firstfaces() {
+  // The palette's captions, the version text, the balance and the clock, as they are drawn.
+  return {arial(8, false, 0), versionfont(), displayfont(), arial(30, true, 0)};
+}
+
+std::string TForm1::firsttexts() { return std::string("0123456789:., von ") + kVersionText; }
 
 TForm1::TForm1(EventLoop& loop)
     : Window(loop, main_window_options()),
@@ -329,8 +343,7 @@ void TForm1::layout() {
   anzeige.set_position(fach.left(), fach.top());
   anzeige.set_transparent(true);  // the plate shows everywhere but the digits
   anzeige.set_cursor(kArrow);
-  anzeigefont_ = arial(30, true, 0);
-  anzeigefont_.antialias = false;
+  anzeigefont_ = displayfont();
   game.makesumme(kRedrawOnly);
 
   dress(gewonnen, "form1/gewonnen", true, false);
