@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     // Opening the display forks nothing then and maps the Compose table an earlier start
     // cached rather than parse it; no thread sees SDL half way through finding out the
     // processor, nor the environment changing; and other threads decode the pictures and make
-    // the machine's fonts ready while it opens. The sound loads beside the windows' making.
+    // the machine's fonts ready while it opens.
     SdlPlatform::leave_session_bus_unlaunched();
     SdlPlatform::keep_compose_table_cached();
     SdlPlatform::settle_processor_features();
@@ -102,9 +102,11 @@ int main(int argc, char** argv) {
     EventLoop loop(platform);
     TForm1 form1(loop);
     // The machine shows 330 ms from here, and nothing is handled meanwhile. In that time the
-    // hidden high-score window is made, which reads the settings (the sound's switch shows on
-    // the machine) and plays the start sound, and the machine's first frame is drawn, unseen.
+    // sound loads, the hidden high-score window is made, which reads the settings (the sound's
+    // switch shows on the machine) and plays the start sound, and the machine's first frame is
+    // drawn, unseen.
     const std::uint64_t show_at = platform.ticks_ms() + 330;
+    platform.begin_sound_loading();
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
     form1.setlist(&form2);
