@@ -102,11 +102,12 @@ int main(int argc, char** argv) {
     EventLoop loop(platform);
     TForm1 form1(loop);
     // The machine shows 330 ms from here, and nothing is handled meanwhile. In that time the
-    // sound loads, the hidden high-score window is made, which reads the settings (the sound's
-    // switch shows on the machine) and plays the start sound, and the machine's first frame is
-    // drawn, unseen.
+    // sound loads, the drum roll's file is written, the hidden high-score window is made, which
+    // reads the settings (the sound's switch shows on the machine) and plays the start sound,
+    // and the machine's first frame is drawn, unseen.
     const std::uint64_t show_at = platform.ticks_ms() + 330;
     platform.begin_sound_loading();
+    form1.writeroll();
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
     form1.setlist(&form2);

@@ -151,15 +151,9 @@ void TForm1::FormCreate() {
   loop().on_restore = [this] { snd.ger("butt", kPlayAndGoOn); };
   registercursors(*this);
 
-  // The drum roll lives as a file while the program runs.
+  // The drum roll lives as a file while the program runs (see writeroll).
   tempdir = loop().platform().runtime_folder().value_or("");
-  if (!tempdir.empty()) {
-    const auto rll = find_resource("rll");
-    if (!rll || !write_private_file(musicfile(), *rll)) {
-      std::fprintf(stderr, "trombix: cannot write %s; the drum roll stays silent\n", musicfile().c_str());
-    }
-    snd.setmusicpath(musicfile());
-  }
+  if (!tempdir.empty()) snd.setmusicpath(musicfile());
 
   const Bitmap fld = load_picture("fld");
   for (int k = 0; k < kReels; ++k) feld(k).set_picture(fld);
@@ -232,6 +226,13 @@ void TForm1::FormCreate() {
   Timer4.on_tick = [this] { game.autostop(); };
   Timer5.on_tick = [this] { game.makezeit(); };
   Timer6.on_tick = [this] { Timer6Timer(); };
+}
+
+void TForm1::writeroll() {
+  if (tempdir.empty()) return;
+  const auto rll = find_resource("rll");
+  if (!rll || !write_private_file(musicfile(), *rll))
+    std::fprintf(stderr, "trombix: cannot write %s; the drum roll stays silent\n", musicfile().c_str());
 }
 
 // The picture buttons, with their settings applied in the order a window description gives.

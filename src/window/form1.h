@@ -39,6 +39,11 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   using Window::show;
   ~TForm1() override;
 
+  // Writes the drum roll's file, which the first pull plays, into the runtime folder; says so
+  // where it cannot, and the roll stays silent then. Once, before the machine shows: a file
+  // written takes the disk's time, which the wait before the showing hides.
+  void writeroll();
+
   // The faces the machine's first frame is drawn with, and the characters it draws in them:
   // what a font preparation before the machine is made should make ready.
   static std::vector<FontFace> firstfaces();
