@@ -102,7 +102,7 @@ class LoadedSound : public SdlSound {
     std::fprintf(stderr, "trombix: no sound: %s\n", failure.c_str());
   }
 
-  bool begun_ = false;                   // the loading has begun or is done; the game's thread's
+  bool begun_ = false;                   // the loading has begun, or is done (the game's thread's)
   OpenSound open_ = nullptr;             // set by the loading, taken by the first request
   std::unique_ptr<SoundDevice> device_;  // null while silent
   std::thread loading_;

@@ -62,10 +62,10 @@ std::string font_file(const FontFace& face);
 // The faces a window draws its first frame with, made ready on a thread of its own while the
 // program does other things: the font configuration read, each face found and opened, and the
 // sample laid out and rendered in it, so that the first texts find the face's shaping and the
-// sample's glyphs ready (together some milliseconds, the first time). The font functions below,
-// called meanwhile, wait for it first; the end of the preparation waits for it too. A face that
-// cannot be had is left for its first real use, which fails as it would have. One preparation at
-// a time, made and ended on the thread that uses the fonts.
+// sample's glyphs ready (together some milliseconds, the first time). Every font function of
+// this file called meanwhile waits for it first; the end of the preparation waits for it too. A
+// face that cannot be had is left for its first real use, which fails as it would have. One
+// preparation at a time, made and ended on the thread that uses the fonts.
 class FontPreparation {
  public:
   FontPreparation(std::vector<FontFace> faces, std::string sample);
