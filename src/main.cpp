@@ -8,7 +8,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/options.h"
@@ -92,22 +91,23 @@ int main(int argc, char** argv) {
   try {
     // Opening the display forks nothing then and maps the Compose table an earlier start
     // cached rather than parse it; no thread sees SDL half way through finding out the
-    // processor, nor the environment changing; and other threads decode the pictures and read
-    // the font configuration that the windows are made of while it opens. The sound loads
-    // beside the windows' making.
+    // processor, nor the environment changing; and other threads decode the pictures and make
+    // the machine's fonts ready while it opens.
     SdlPlatform::leave_session_bus_unlaunched();
     SdlPlatform::keep_compose_table_cached();
     SdlPlatform::settle_processor_features();
     PicturePrefetch pictures(3);
-    std::jthread fonts(read_font_configuration);
+    FontPreparation fonts(TForm1::firstfaces(), TForm1::firsttexts());
     SdlPlatform platform(SdlPlatform::Scaling{command.scale, TForm1::kClientSize}, startup_id);
     EventLoop loop(platform);
-    fonts.join();
     TForm1 form1(loop);
     // The machine shows 330 ms from here, and nothing is handled meanwhile. In that time the
-    // hidden high-score window is made, which reads the settings (the sound's switch shows on
-    // the machine) and plays the start sound, and the machine's first frame is drawn, unseen.
+    // sound loads, the drum roll's file is written, the hidden high-score window is made, which
+    // reads the settings (the sound's switch shows on the machine) and plays the start sound,
+    // and the machine's first frame is drawn, unseen.
     const std::uint64_t show_at = platform.ticks_ms() + 330;
+    platform.begin_sound_loading();
+    form1.writeroll();
     PosixFileSystem files;
     TForm2 form2(loop, form1, files);
     form1.setlist(&form2);

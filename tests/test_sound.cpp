@@ -1,6 +1,7 @@
 // The sound resources, the game's rules for effects and the drum roll played through the
 // machine, and the SDL audio device on SDL's fake audio driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -255,6 +257,21 @@ class SoundRules : public ::testing::Test {
   MachineProbe& f = d.f();
   const Machine& m = d.m();
 };
+
+// Before the first pull the roll's file stands in the runtime folder, the roll whole, for the
+// player alone.
+TEST_F(SoundRules, TheRollsFileHoldsTheWholeRollForThePlayerAlone) {
+  ASSERT_FALSE(f.musicfile().empty());
+  std::ifstream in(f.musicfile(), std::ios::binary);
+  const std::vector<std::uint8_t> held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto rll = find_resource("rll");
+  ASSERT_TRUE(rll);
+  EXPECT_TRUE(std::equal(held.begin(), held.end(), rll->begin(), rll->end()))
+      << held.size() << " bytes of " << rll->size();
+  struct stat st {};
+  ASSERT_EQ(stat(f.musicfile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
 
 // The pulled lever stands 250 ms before the reels turn, with sound or without; with sound the
 // drum roll starts then, with the reels.

@@ -36,7 +36,21 @@ Font arial(int points, bool bold, Color color) {
   return f;
 }
 
+// The balance: its digits are solid, every pixel ink or felt.
+Font displayfont() {
+  Font f = arial(30, true, 0);
+  f.antialias = false;
+  return f;
+}
+
 }  // namespace
+
+std::vector<FontFace> TForm1::firstfaces() {
+  // The palette's captions, the version text, the balance and the clock, as they are drawn.
+  return {arial(8, false, 0), versionfont(), displayfont(), arial(30, true, 0)};
+}
+
+std::string TForm1::firsttexts() { return std::string("0123456789:., von ") + kVersionText; }
 
 TForm1::TForm1(EventLoop& loop)
     : Window(loop, main_window_options()),
@@ -137,15 +151,9 @@ void TForm1::FormCreate() {
   loop().on_restore = [this] { snd.ger("butt", kPlayAndGoOn); };
   registercursors(*this);
 
-  // The drum roll lives as a file while the program runs.
+  // The drum roll lives as a file while the program runs (see writeroll).
   tempdir = loop().platform().runtime_folder().value_or("");
-  if (!tempdir.empty()) {
-    const auto rll = find_resource("rll");
-    if (!rll || !write_private_file(musicfile(), *rll)) {
-      std::fprintf(stderr, "trombix: cannot write %s; the drum roll stays silent\n", musicfile().c_str());
-    }
-    snd.setmusicpath(musicfile());
-  }
+  if (!tempdir.empty()) snd.setmusicpath(musicfile());
 
   const Bitmap fld = load_picture("fld");
   for (int k = 0; k < kReels; ++k) feld(k).set_picture(fld);
@@ -218,6 +226,13 @@ void TForm1::FormCreate() {
   Timer4.on_tick = [this] { game.autostop(); };
   Timer5.on_tick = [this] { game.makezeit(); };
   Timer6.on_tick = [this] { Timer6Timer(); };
+}
+
+void TForm1::writeroll() {
+  if (tempdir.empty()) return;
+  const auto rll = find_resource("rll");
+  if (!rll || !write_private_file(musicfile(), *rll))
+    std::fprintf(stderr, "trombix: cannot write %s; the drum roll stays silent\n", musicfile().c_str());
 }
 
 // The picture buttons, with their settings applied in the order a window description gives.
@@ -329,8 +344,7 @@ void TForm1::layout() {
   anzeige.set_position(fach.left(), fach.top());
   anzeige.set_transparent(true);  // the plate shows everywhere but the digits
   anzeige.set_cursor(kArrow);
-  anzeigefont_ = arial(30, true, 0);
-  anzeigefont_.antialias = false;
+  anzeigefont_ = displayfont();
   game.makesumme(kRedrawOnly);
 
   dress(gewonnen, "form1/gewonnen", true, false);

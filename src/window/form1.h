@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "companions/companion.h"
@@ -37,6 +38,16 @@ class TForm1 : public Window, public MachineView, public CompanionHost {
   explicit TForm1(EventLoop& loop);
   using Window::show;
   ~TForm1() override;
+
+  // Writes the drum roll's file, which the first pull plays, into the runtime folder; says so
+  // where it cannot, and the roll stays silent then. Once, before the machine shows: a file
+  // written takes the disk's time, which the wait before the showing hides.
+  void writeroll();
+
+  // The faces the machine's first frame is drawn with, and the characters it draws in them:
+  // what a font preparation before the machine is made should make ready.
+  static std::vector<FontFace> firstfaces();
+  static std::string firsttexts();
 
   // The companions, once they exist: the high-score window, shown when a game is won and by
   // the list button, and the info page, shown by the info button.

@@ -6,6 +6,7 @@ namespace trombix::test {
 
 MachineDriver::MachineDriver() {
   form = std::make_unique<TForm1>(loop);
+  form->writeroll();  // as the program's start does
   probe_ = std::make_unique<MachineProbe>(*form);
   // No helper: these files are the test's own, whatever the machine has installed.
   form2 = std::make_unique<TForm2>(loop, *form, files, files.shared_folder(), "");

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/scale.h"
+#include "platform/sdl/sound_loader.h"
 #include "platform/services/runtime_dir.h"
 
 struct SDL_Cursor;
@@ -88,6 +89,10 @@ class SdlPlatform : public Platform {
   bool button_held(MouseButton button) override;
   CursorId create_cursor(std::string_view resource, Point hot_spot) override;
   SoundDevice& sound() override { return *sound_; }
+  // Starts loading the sound on a thread of its own, which the first sound otherwise waits for
+  // on the game's thread. Meant for once the first window stands: its libraries' mappings slow
+  // what the program does meanwhile.
+  void begin_sound_loading() { sound_->begin_loading(); }
   std::optional<std::string> runtime_folder() override { return runtime_dir(); }
   void set_clipboard_text(const std::string& utf8) override;
   std::string clipboard_text() override;
@@ -141,7 +146,7 @@ class SdlPlatform : public Platform {
   std::vector<SDL_Cursor*> cursors_;
   // The thread that waits for the watched descriptors.
   std::unique_ptr<ReadableWatch> watch_;
-  std::unique_ptr<SoundDevice> sound_;
+  std::unique_ptr<SdlSound> sound_;
 };
 
 }  // namespace trombix

@@ -30,9 +30,9 @@ std::vector<std::string> module_places() {
   return {folder + kSoundModuleFile, folder + kInstalledSoundModuleFolder + "/" + kSoundModuleFile};
 }
 
-class LoadedSound : public SoundDevice {
+class LoadedSound : public SdlSound {
  public:
-  LoadedSound() : loading_([this] { load(); }) {}
+  LoadedSound() = default;
   // The device goes before the platform shuts SDL down.
   ~LoadedSound() override {
     if (loading_.joinable()) loading_.join();
@@ -56,12 +56,17 @@ class LoadedSound : public SoundDevice {
   void music_close() override {
     if (SoundDevice* d = ready()) d->music_close();
   }
+  void begin_loading() override {
+    if (std::exchange(begun_, true)) return;
+    loading_ = std::thread([this] { load(); });
+  }
 
  private:
   // The requests come from the game's thread alone. The device is opened by the first of
   // them, on that thread as every later request: the audio libraries are hushed on stderr
   // while a device opens, which must not swallow what another thread of the program says.
   SoundDevice* ready() {
+    if (!std::exchange(begun_, true)) load();
     if (loading_.joinable()) loading_.join();
     if (const OpenSound open = std::exchange(open_, nullptr)) {
       try {
@@ -73,7 +78,7 @@ class LoadedSound : public SoundDevice {
     return device_.get();
   }
 
-  // The module's loading, the part that takes long, beside the program's start.
+  // The module's loading, the part that takes long.
   void load() {
     std::string failure;
     for (const std::string& place : module_places()) {
@@ -97,6 +102,7 @@ class LoadedSound : public SoundDevice {
     std::fprintf(stderr, "trombix: no sound: %s\n", failure.c_str());
   }
 
+  bool begun_ = false;                   // the loading has begun, or is done (the game's thread's)
   OpenSound open_ = nullptr;             // set by the loading, taken by the first request
   std::unique_ptr<SoundDevice> device_;  // null while silent
   std::thread loading_;
@@ -104,6 +110,6 @@ class LoadedSound : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> load_sdl_sound() { return std::make_unique<LoadedSound>(); }
+std::unique_ptr<SdlSound> load_sdl_sound() { return std::make_unique<LoadedSound>(); }
 
 }  // namespace trombix

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
+#include <utility>
 
 namespace trombix {
 
@@ -81,11 +83,21 @@ FontFile find_font_file(const std::string& family, bool bold) {
   return file;
 }
 
+// The thread of the running preparation; joined by the first font function called after it
+// began. Touched on the GUI thread alone.
+std::thread* g_preparing = nullptr;
+
 // Opened fonts stay open for the life of the process: the game uses a handful of faces
-// and draws with them many times a second. GUI thread only.
+// and draws with them many times a second. GUI thread only, or a preparation's thread while
+// the GUI thread waits for it.
 class FontLibrary {
  public:
   static FontLibrary& instance() {
+    if (g_preparing && g_preparing->joinable()) g_preparing->join();
+    return unprepared();
+  }
+  // Without waiting for a preparation: for the preparation itself.
+  static FontLibrary& unprepared() {
     static FontLibrary library;
     return library;
   }
@@ -145,24 +157,9 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-}  // namespace
-
-void read_font_configuration() { FcInit(); }
-
-std::string font_file(const FontFace& face) { return FontLibrary::instance().file(face).path; }
-
-FontMetrics font_metrics(const FontFace& face) {
-  TTF_Font* font = FontLibrary::instance().open(face);
-  FontMetrics m;
-  m.height = TTF_FontHeight(font);
-  m.ascent = TTF_FontAscent(font);
-  m.descent = -TTF_FontDescent(font);
-  m.line_skip = TTF_FontLineSkip(font);
-  return m;
-}
-
-Size text_size(const FontFace& face, std::string_view utf8) {
-  TTF_Font* font = FontLibrary::instance().open(face);
+// The measure and the rendering, on the library given.
+Size text_size_in(FontLibrary& library, const FontFace& face, std::string_view utf8) {
+  TTF_Font* font = library.open(face);
   if (utf8.empty()) return Size{0, TTF_FontHeight(font)};
   const std::string text(utf8);
   int w = 0;
@@ -173,9 +170,9 @@ Size text_size(const FontFace& face, std::string_view utf8) {
   return Size{w, TTF_FontHeight(font)};
 }
 
-TextMask render_text(const FontFace& face, std::string_view utf8) {
-  TTF_Font* font = FontLibrary::instance().open(face);
-  const Size size = text_size(face, utf8);
+TextMask render_text_in(FontLibrary& library, const FontFace& face, std::string_view utf8) {
+  TTF_Font* font = library.open(face);
+  const Size size = text_size_in(library, face, utf8);
   TextMask mask;
   mask.width = size.width;
   mask.height = size.height;
@@ -212,6 +209,51 @@ TextMask render_text(const FontFace& face, std::string_view utf8) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return mask;
+}
+
+void prepare(const std::vector<FontFace>& faces, const std::string& sample) {
+  FcInit();
+  for (const FontFace& face : faces) {
+    try {
+      render_text_in(FontLibrary::unprepared(), face, sample);
+    } catch (const std::exception&) {
+      // Left for its first real use, which says what is wrong where the program can answer it.
+    }
+  }
+}
+
+}  // namespace
+
+FontPreparation::FontPreparation(std::vector<FontFace> faces, std::string sample) {
+  if (g_preparing) return;
+  thread_ = std::thread([faces = std::move(faces), sample = std::move(sample)] { prepare(faces, sample); });
+  g_preparing = &thread_;
+}
+
+FontPreparation::~FontPreparation() {
+  if (g_preparing != &thread_) return;
+  if (thread_.joinable()) thread_.join();
+  g_preparing = nullptr;
+}
+
+std::string font_file(const FontFace& face) { return FontLibrary::instance().file(face).path; }
+
+FontMetrics font_metrics(const FontFace& face) {
+  TTF_Font* font = FontLibrary::instance().open(face);
+  FontMetrics m;
+  m.height = TTF_FontHeight(font);
+  m.ascent = TTF_FontAscent(font);
+  m.descent = -TTF_FontDescent(font);
+  m.line_skip = TTF_FontLineSkip(font);
+  return m;
+}
+
+Size text_size(const FontFace& face, std::string_view utf8) {
+  return text_size_in(FontLibrary::instance(), face, utf8);
+}
+
+TextMask render_text(const FontFace& face, std::string_view utf8) {
+  return render_text_in(FontLibrary::instance(), face, utf8);
 }
 
 }  // namespace trombix

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/geometry.h"
@@ -58,9 +59,23 @@ class FontNotFound : public std::runtime_error {
 // FontNotFound.
 std::string font_file(const FontFace& face);
 
-// Reads the system's font configuration, which the first font looked up waits for otherwise
-// (some milliseconds): on any thread, while no other font function runs.
-void read_font_configuration();
+// The faces a window draws its first frame with, made ready on a thread of its own while the
+// program does other things: the font configuration read, each face found and opened, and the
+// sample laid out and rendered in it, so that the first texts find the face's shaping and the
+// sample's glyphs ready (together some milliseconds, the first time). Every font function of
+// this file called meanwhile waits for it first; the end of the preparation waits for it too. A
+// face that cannot be had is left for its first real use, which fails as it would have. One
+// preparation at a time, made and ended on the thread that uses the fonts.
+class FontPreparation {
+ public:
+  FontPreparation(std::vector<FontFace> faces, std::string sample);
+  ~FontPreparation();
+  FontPreparation(const FontPreparation&) = delete;
+  FontPreparation& operator=(const FontPreparation&) = delete;
+
+ private:
+  std::thread thread_;  // not joinable when another preparation ran already
+};
 
 FontMetrics font_metrics(const FontFace& face);
 
