@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,73 @@ TEST(InPlace, AWindowDrawnInThePlatformsMemoryShowsWhatItsBackBufferWould) {
   EXPECT_EQ(in_place.screen(), copied.screen());
   EXPECT_EQ(in_place.screen().pixel(130, 85), rgb(0, 0, 200));
   EXPECT_EQ(drawn_in_place.window.back_buffer().data(), in_place.frame()->data());
+}
+
+// The system goes on reading a present from the window's memory after it returns, as an X
+// server reads shared memory: every repaint, also one that follows a present at once with no
+// wait between (an update() in a handler, then the pump), waits for the read before it
+// composes, and shows what a window drawn on its own back buffer shows.
+TEST(InPlace, NothingIsComposedWhereThePresentBeforeIsStillBeingRead) {
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  struct Scene {
+    explicit Scene(EventLoop& loop)
+        : window(loop, WindowOptions{"t", Size{100, 60}, false, std::nullopt, Point{0, 0}}),
+          panel(window.client()),
+          spot(window.client()) {
+      window.set_color(rgb(0, 0, 200));
+      panel.set_color(rgb(255, 255, 0));
+      panel.set_bounds(Rect{10, 10, 50, 40});
+      spot.set_picture(Bitmap(6, 6, rgb(255, 0, 0)));
+      spot.set_position(20, 20);
+      window.show();
+    }
+    Window window;
+    Panel panel;
+    Image spot;
+  };
+  Scene held(loop), copied(loop);
+  HeadlessWindow& shown = *platform.window(held.window.id());
+  shown.set_drawn_in_place(true);
+  shown.set_reads_held(true);
+  const HeadlessWindow& reference = *platform.window(copied.window.id());
+  loop.pump();
+  ASSERT_TRUE(shown.being_read());
+  struct Step {
+    const char* what;
+    std::function<void(Scene&)> change;
+  };
+  const std::vector<Step> steps{
+      {"the whole window", [](Scene& s) { s.window.invalidate(); }},
+      {"a panel's colour, the picture over it", [](Scene& s) { s.panel.set_color(rgb(0, 255, 0)); }},
+      {"a picture moved", [](Scene& s) { s.spot.set_position(60, 30); }},
+      {"the window's colour", [](Scene& s) { s.window.set_color(rgb(90, 90, 90)); }},
+  };
+  for (const Step& step : steps) {
+    for (Scene* s : {&held, &copied}) {
+      // Shown at once, as a handler does before a sound, then changed again for the pump.
+      s->window.invalidate(Rect{0, 0, 30, 30});
+      s->window.update();
+      step.change(*s);
+    }
+    ASSERT_TRUE(shown.being_read()) << step.what;
+    loop.pump();
+    EXPECT_TRUE(shown.being_read()) << step.what;
+    EXPECT_EQ(shown.writes_while_read(), 0) << step.what;
+    EXPECT_EQ(shown.screen(), reference.screen()) << step.what;
+  }
+  // Hidden, its memory goes; shown again, the window is drawn whole on what comes.
+  for (Scene* s : {&held, &copied}) s->window.hide();
+  loop.pump();
+  for (Scene* s : {&held, &copied}) s->window.show();
+  loop.pump();
+  EXPECT_EQ(shown.writes_while_read(), 0);
+  EXPECT_EQ(shown.screen(), reference.screen());
+  EXPECT_EQ(shown.screen().pixel(62, 32), rgb(255, 0, 0));
+  // What would have been counted: a pixel changed in the memory under a present being read.
+  held.window.back_buffer().set_pixel(12, 12, rgb(1, 2, 3));
+  shown.settle_frame();
+  EXPECT_EQ(shown.writes_while_read(), 1);
 }
 
 }  // namespace

@@ -94,10 +94,14 @@ void Window::show() {
   mark_drawn(bounds());
 }
 
-// A hidden window holds no pixels of its own: showing it paints it whole anyway.
+// A hidden window holds no pixels of its own: showing it paints it whole anyway. The platform's
+// memory may go with the hiding, and what comes at the showing may lie at the same place: it
+// is taken as new.
 void Window::hide() {
   native_->hide();
-  if (!frame_pixels_) back_buffer_ = Bitmap();
+  back_buffer_ = Bitmap();
+  frame_pixels_ = nullptr;
+  frame_size_ = Size{};
 }
 
 void Window::close() {
@@ -393,6 +397,8 @@ Bitmap& Window::back_buffer() {
 
 void Window::paint_invalid(Bitmap& pixels) {
   if (invalid_.empty()) return;
+  // Composing writes pixels more than once: not while the last present is still being read.
+  native_->settle_frame();
   // Painting may invalidate again (for the next pump): work on a copy.
   const AreaList areas = invalid_;
   invalid_.clear();
