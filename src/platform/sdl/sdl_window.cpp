@@ -149,10 +149,11 @@ class SdlWindow : public PlatformWindow {
   }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
-  // Our pixels are those of a window on an X display of 24 bits: each area is a plain copy
-  // of its rows (every pixel as a block at a larger factor) into an image of the window's own
-  // that the X server is handed, converted on the way for a window of 16 or 30 bits, and only
-  // the changed rectangles are shown. Off X, and for a window no image can be had for, SDL's
+  // Our pixels are those of a window on an X display of 24 bits: at the factor 1 the toolkit
+  // draws them in the image of the window's own that the X server is handed (see frame()),
+  // else each area is a plain copy of its rows (every pixel as a block at a larger factor)
+  // into that image, converted on the way for a window of 16 or 30 bits; only the changed
+  // rectangles are shown. Off X, and for a window no image can be had for, SDL's
   // window surface takes them, with SDL's conversion for surfaces of other formats.
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
     if (areas.empty()) return;
