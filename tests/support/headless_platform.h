@@ -91,7 +91,12 @@ class HeadlessWindow : public PlatformWindow {
   // (by then it has long read it). Each row of a presented area that changes meanwhile counts in
   // writes_while_read(): one written more than once could show a picture half drawn.
   void set_reads_held(bool on) { reads_held_ = on; }
-  void settle_frame() override { end_read(); }
+  void settle_frame() override {
+    ++settles_;
+    end_read();
+  }
+  // How often the toolkit waited for a read to end before composing in frame() memory.
+  int settles() const { return settles_; }
   // A present from frame() memory is being read.
   bool being_read() const { return !reading_.empty(); }
   int writes_while_read() const { return writes_while_read_; }
@@ -151,6 +156,7 @@ class HeadlessWindow : public PlatformWindow {
   };
   std::vector<Read> reading_;
   int writes_while_read_ = 0;
+  int settles_ = 0;
   std::function<bool(Point)> move_test_;
   std::vector<std::string> activations_;
   struct Drag {
