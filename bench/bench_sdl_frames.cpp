@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "frames.h"
 #include "platform/sdl/image_present.h"
@@ -145,33 +147,56 @@ void paced(benchmark::State& state, int pace_ms, Present present) {
   }
 }
 
-// A window of a reel's size of its own, shown, presenting through the memory it shares with
-// the X server; no presenter where there is none.
-struct ReelWindow {
-  ReelWindow()
-      : window(SDL_CreateWindow("floor", 0, 0, 160, 120, SDL_WINDOW_BORDERLESS)),
-        shm(window ? x11::ImagePresenter::create(window) : nullptr) {
-    if (!shm || !shm->fit(160, 120) || !shm->shared()) {
+// A window of its own, shown, presenting through the memory it shares with the X server; no
+// presenter where there is none. A reel's size unless said.
+struct ImageWindow {
+  explicit ImageWindow(int width = 160, int height = 120)
+      : window(SDL_CreateWindow("floor", 0, 0, width, height, SDL_WINDOW_BORDERLESS)),
+        shm(window ? x11::ImagePresenter::create(window) : nullptr),
+        all{0, 0, width, height} {
+    if (!shm || !shm->fit(width, height) || !shm->shared()) {
       shm.reset();
       return;
     }
     SDL_ShowWindow(window);
     SDL_PumpEvents();
   }
-  ~ReelWindow() {
+  ~ImageWindow() {
     shm.reset();
     if (window) SDL_DestroyWindow(window);
   }
-  ReelWindow(const ReelWindow&) = delete;
-  ReelWindow& operator=(const ReelWindow&) = delete;
+  ImageWindow(const ImageWindow&) = delete;
+  ImageWindow& operator=(const ImageWindow&) = delete;
   // The one request that shows the whole window.
-  void put() {
-    const SDL_Rect all{0, 0, 160, 120};
-    shm->put(std::span<const SDL_Rect>(&all, 1));
-  }
+  void put() { shm->put(std::span<const SDL_Rect>(&all, 1)); }
   SDL_Window* window;
   std::unique_ptr<x11::ImagePresenter> shm;
+  SDL_Rect all;
 };
+
+// The floor of anything that writes a whole frame into the memory shared with the X server
+// right after the server has read it, as a whole repaint in the game does: a copy of the
+// window's bytes into it, each once the server has read the last (outside the time). The lines
+// another core has just read are fetched from there before they are written, which a copy
+// between two buffers of our own (BM_sdl_copy_window_bytes) does not pay.
+void BM_x11_copy_window_bytes_after_read(benchmark::State& state) {
+  SdlPlatform platform;
+  ImageWindow image(TForm1::kClientSize.width, TForm1::kClientSize.height);
+  if (!image.shm || image.shm->pitch() != TForm1::kClientSize.width * 4) {
+    state.SkipWithError("no X server with shared memory of our pixels");
+    return;
+  }
+  std::vector<std::uint8_t> from(kWindowBytes, 7);
+  for (auto _ : state) {
+    state.PauseTiming();
+    image.put();
+    image.shm->settle();
+    state.ResumeTiming();
+    std::memcpy(image.shm->pixels(), from.data(), kWindowBytes);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_x11_copy_window_bytes_after_read)->Unit(benchmark::kMicrosecond);
 
 // What any present of a reel's rectangle on X costs the main thread whatever the program
 // draws, on a window of its own: the one request that shows the rectangle from the memory
@@ -180,7 +205,7 @@ struct ReelWindow {
 // nothing when the wait found the connection quiet, as it is then.
 void x11_put(benchmark::State& state, int pace_ms) {
   SdlPlatform platform;
-  ReelWindow reel;
+  ImageWindow reel;
   if (!reel.shm) {
     state.SkipWithError("no X server with shared memory");
     return;
@@ -404,7 +429,7 @@ BENCHMARK(BM_timerfd_at_pace)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The X request of a reel's rectangle alone, at the reels' pace, on a bare timerfd.
 void BM_x11_put_at_pace(benchmark::State& state) {
   SdlPlatform platform;
-  ReelWindow reel;
+  ImageWindow reel;
   if (!reel.shm) {
     state.SkipWithError("no X server with shared memory");
     return;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -459,6 +462,73 @@ TEST(InPlace, AWindowDrawnInThePlatformsMemoryShowsWhatItsBackBufferWould) {
   EXPECT_EQ(drawn_in_place.window.back_buffer().data(), in_place.frame()->data());
 }
 
+// The system goes on reading a present from the window's memory after it returns, as an X
+// server reads shared memory: every repaint, also one that follows a present at once with no
+// wait between (an update() in a handler, then the pump), waits for the read before it
+// composes, and shows what a window drawn on its own back buffer shows.
+TEST(InPlace, NothingIsComposedWhereThePresentBeforeIsStillBeingRead) {
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  struct Scene {
+    explicit Scene(EventLoop& loop)
+        : window(loop, WindowOptions{"t", Size{100, 60}, false, std::nullopt, Point{0, 0}}),
+          panel(window.client()),
+          spot(window.client()) {
+      window.set_color(rgb(0, 0, 200));
+      panel.set_color(rgb(255, 255, 0));
+      panel.set_bounds(Rect{10, 10, 50, 40});
+      spot.set_picture(Bitmap(6, 6, rgb(255, 0, 0)));
+      spot.set_position(20, 20);
+      window.show();
+    }
+    Window window;
+    Panel panel;
+    Image spot;
+  };
+  Scene held(loop), copied(loop);
+  HeadlessWindow& shown = *platform.window(held.window.id());
+  shown.set_drawn_in_place(true);
+  shown.set_reads_held(true);
+  const HeadlessWindow& reference = *platform.window(copied.window.id());
+  loop.pump();
+  ASSERT_TRUE(shown.being_read());
+  struct Step {
+    const char* what;
+    std::function<void(Scene&)> change;
+  };
+  const std::vector<Step> steps{
+      {"the whole window", [](Scene& s) { s.window.invalidate(); }},
+      {"a panel's colour, the picture over it", [](Scene& s) { s.panel.set_color(rgb(0, 255, 0)); }},
+      {"a picture moved", [](Scene& s) { s.spot.set_position(60, 30); }},
+      {"the window's colour", [](Scene& s) { s.window.set_color(rgb(90, 90, 90)); }},
+  };
+  for (const Step& step : steps) {
+    for (Scene* s : {&held, &copied}) {
+      // Shown at once, as a handler does before a sound, then changed again for the pump.
+      s->window.invalidate(Rect{0, 0, 30, 30});
+      s->window.update();
+      step.change(*s);
+    }
+    ASSERT_TRUE(shown.being_read()) << step.what;
+    loop.pump();
+    EXPECT_TRUE(shown.being_read()) << step.what;
+    EXPECT_EQ(shown.writes_while_read(), 0) << step.what;
+    EXPECT_EQ(shown.screen(), reference.screen()) << step.what;
+  }
+  // Hidden, its memory goes; shown again, the window is drawn whole on what comes.
+  for (Scene* s : {&held, &copied}) s->window.hide();
+  loop.pump();
+  for (Scene* s : {&held, &copied}) s->window.show();
+  loop.pump();
+  EXPECT_EQ(shown.writes_while_read(), 0);
+  EXPECT_EQ(shown.screen(), reference.screen());
+  EXPECT_EQ(shown.screen().pixel(62, 32), rgb(255, 0, 0));
+  // What would have been counted: a pixel changed in the memory under a present being read.
+  held.window.back_buffer().set_pixel(12, 12, rgb(1, 2, 3));
+  shown.settle_frame();
+  EXPECT_EQ(shown.writes_while_read(), 1);
+}
+
 }  // namespace
 }  // namespace trombix
 
@@ -509,6 +579,72 @@ TEST(HiddenWindow, PaintsOnlyWhenShownOrPrepaintedAndShowsThePrepaintedPicture) 
   EXPECT_EQ(panel.paints, 2);
   EXPECT_EQ(native.screen().pixel(20, 20), rgb(0, 0, 255));
   EXPECT_EQ(native.screen().pixel(5, 5), window.color());
+}
+
+}  // namespace
+}  // namespace trombix
+
+namespace trombix {
+namespace {
+
+// Composing in the platform's memory waits for the system's read of the last present, which on
+// X is an event that wakes the program. A repaint of less than a quarter of the window is
+// composed aside and handed over as a copy instead: it waits for nothing and writes nothing
+// under the read, and the window shows what one drawn on its own back buffer shows. A quarter
+// or more is composed in place, after the wait.
+TEST(InPlace, OnlyARepaintOfAQuarterOfTheWindowOrMoreWaitsForTheRead) {
+  // 100 x 60 = 6000 pixels: a quarter is 1500. Each area is a panel shown over the window.
+  const struct {
+    Rect area;
+    bool waits;
+  } cases[] = {
+      {Rect{0, 0, 50, 29}, false},    // 1450
+      {Rect{10, 5, 60, 35}, true},    // 1500
+      {Rect{20, 20, 26, 26}, false},  // 36, over the picture
+      {Rect{0, 0, 100, 60}, true},    // all
+  };
+  HeadlessPlatform platform;
+  EventLoop loop{platform};
+  struct Scene {
+    Scene(EventLoop& loop, std::span<const Rect> areas)
+        : window(loop, WindowOptions{"t", Size{100, 60}, false, std::nullopt, Point{0, 0}}),
+          spot(window.client()) {
+      window.set_color(rgb(0, 0, 200));
+      spot.set_picture(Bitmap(6, 6, rgb(255, 0, 0)));
+      spot.set_position(20, 20);
+      int colour = 0;
+      for (const Rect& area : areas) {
+        auto& panel = panels.emplace_back(std::make_unique<Panel>(window.client()));
+        panel->set_bounds(area);
+        panel->set_color(rgb(colour += 50, 255, 0));
+        panel->hide();
+      }
+      window.show();
+    }
+    Window window;
+    Image spot;
+    std::vector<std::unique_ptr<Panel>> panels;
+  };
+  std::vector<Rect> areas;
+  for (const auto& c : cases) areas.push_back(c.area);
+  Scene held(loop, areas), copied(loop, areas);
+  HeadlessWindow& shown = *platform.window(held.window.id());
+  shown.set_drawn_in_place(true);
+  shown.set_reads_held(true);
+  const HeadlessWindow& reference = *platform.window(copied.window.id());
+  loop.pump();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Rect area = cases[i].area;
+    const std::string what = std::to_string(area.width()) + "x" + std::to_string(area.height());
+    ASSERT_TRUE(shown.being_read()) << what;
+    const int settles = shown.settles();
+    for (Scene* s : {&held, &copied}) s->panels[i]->show();
+    loop.pump();
+    EXPECT_EQ(shown.settles() - settles, cases[i].waits ? 1 : 0) << what;
+    EXPECT_EQ(shown.writes_while_read(), 0) << what;
+    EXPECT_EQ(shown.screen(), reference.screen()) << what;
+    EXPECT_EQ(shown.screen().pixel(area.right - 1, area.bottom - 1), held.panels[i]->color()) << what;
+  }
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/image_present.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11.h"
 #include "real_time_bound.h"
@@ -329,6 +332,45 @@ TEST_F(SdlEventsTest, TheMoveTestIsAskedInProgramPixelsAndDecidesWhoTakesThePres
   if (!wm_moves) {
     EXPECT_EQ(claimed->pos, (Point{10, 4}));
   }
+}
+
+// The X server's notice that it has read a frame from shared memory wakes no wait shorter than
+// SDL's pump (a reel's): the wait takes it off the queue itself and waits on to its time. The window
+// manager's own events may still end a wait early, now and then; the notices of a frame put before every wait
+// would end them all.
+TEST_F(SdlEventsTest, TheServersNoticeOfAReadFrameWakesNoWait) {
+  WindowOptions options;
+  options.title = "notices";
+  options.size = Size{40, 30};
+  // Away from the other cases' windows, which may be on the screen at the same time.
+  options.position = Point{500, 400};
+  auto window = platform_->create_window(options);
+  window->show();
+  SDL_Window* sdl = SDL_GetWindowFromID(window->id());
+  ASSERT_NE(sdl, nullptr);
+  const std::unique_ptr<x11::ImagePresenter> image = x11::ImagePresenter::create(sdl);
+  if (!image || !image->fit(80, 60) || !image->shared()) GTEST_SKIP() << "no memory shared with the X server";
+  {
+    const test::RealTimeBound bound("the window on the screen", std::chrono::milliseconds(5000));
+    for (int i = 0; i < 200 && !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN); ++i) SDL_Delay(10);
+    SDL_Delay(300);
+  }
+  drain();
+  const SDL_Rect all{0, 0, 80, 60};
+  constexpr int kWaitMs = 60;
+  int whole = 0;
+  for (int round = 0; round < 8; ++round) {
+    image->put(std::span<const SDL_Rect>(&all, 1), true);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      const test::RealTimeBound bound("a wait of 60 ms", std::chrono::milliseconds(2000));
+      platform_->wait_event(kWaitMs);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= std::chrono::milliseconds(kWaitMs - 5)) ++whole;
+    drain();
+  }
+  EXPECT_GE(whole, 4) << "of 8 waits after a frame's put, only " << whole << " lasted their time";
 }
 
 }  // namespace

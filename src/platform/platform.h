@@ -55,10 +55,16 @@ class PlatformWindow {
   // within the back buffer.
   virtual void present(const Bitmap& back_buffer, std::span<const Rect> areas) = 0;
   // The memory the window is shown from, as a bitmap of the client area's size to draw on in
-  // place, so that a present copies nothing: only where each present has been taken whole when
-  // it returns. Null where the platform has none (what is presented is then copied from the
-  // toolkit's own back buffer). It may change, or go, with the window's size.
+  // place, so that a present copies nothing. Null where the platform has none (what is
+  // presented is then copied from the toolkit's own back buffer). It may change, or go, with the
+  // window's size, its showing and hiding.
+  // The system may still be reading what a present handed over when the present returns.
+  // Pixels written as they are to stay, each once (as a copy writes them), may go into it at
+  // any time: a read that meets them shows part of the next frame early, never one half drawn.
+  // Composing, which writes a pixel more than once (a fill, then what lies on it), first calls
+  // settle_frame(), which returns once nothing of the frame is being read.
   virtual Bitmap* frame() { return nullptr; }
+  virtual void settle_frame() {}
   virtual void set_cursor(CursorId cursor) = 0;
   // Asked on every left press, before the press is delivered: whether it starts a move of the
   // window. Where a window manager moves windows for us, a true answer hands the press to it:

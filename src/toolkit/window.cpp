@@ -94,10 +94,15 @@ void Window::show() {
   mark_drawn(bounds());
 }
 
-// A hidden window holds no pixels of its own: showing it paints it whole anyway.
+// A hidden window holds no pixels of its own: showing it paints it whole anyway. The platform's
+// memory may go with the hiding, and what comes at the showing may lie at the same place: it
+// is taken as new.
 void Window::hide() {
   native_->hide();
-  if (!frame_pixels_) back_buffer_ = Bitmap();
+  back_buffer_ = Bitmap();
+  aside_ = Bitmap();
+  frame_pixels_ = nullptr;
+  frame_size_ = Size{};
 }
 
 void Window::close() {
@@ -393,6 +398,8 @@ Bitmap& Window::back_buffer() {
 
 void Window::paint_invalid(Bitmap& pixels) {
   if (invalid_.empty()) return;
+  // Composing writes pixels more than once: not while the last present is still being read.
+  native_->settle_frame();
   // Painting may invalidate again (for the next pump): work on a copy.
   const AreaList areas = invalid_;
   invalid_.clear();
@@ -405,16 +412,46 @@ void Window::paint_invalid(Bitmap& pixels) {
 // back_buffer() first: pixels made anew make all of the window invalid.
 void Window::prepaint() { paint_invalid(back_buffer()); }
 
+// Composing in the platform's memory first waits until the system has read the last present,
+// and on X hearing that it has is an event that wakes the program. A small repaint (the
+// clock's each second, a button, a label's frame) is composed aside and handed over as a copy,
+// whose pixels go in once and need no wait: at rest the clock's second stays the one wake-up.
+// What is drawn straight into the platform's memory is presented first, so that a repaint
+// over it shows on top, as it would on a back buffer.
 void Window::update() {
   // Nothing of a hidden window is painted: what it would show waits for its showing.
   if (!native_->visible()) return;
   Bitmap& pixels = back_buffer();
-  paint_invalid(pixels);
+  const bool aside_now = composes_aside();
+  if (!aside_now) paint_invalid(pixels);
   if (!drawn_.empty()) {
     const AreaList areas = drawn_;
     drawn_.clear();
     native_->present(pixels, areas.rects());
   }
+  if (aside_now) {
+    Bitmap& composed = aside();
+    // Painting may invalidate again (for the next pump): work on a copy.
+    const AreaList areas = invalid_;
+    invalid_.clear();
+    for (const Rect& area : areas.rects()) paint(composed, area);
+    native_->present(composed, areas.rects());
+  }
+}
+
+bool Window::composes_aside() const {
+  if (!frame_pixels_ || invalid_.empty()) return false;
+  long long pixels = 0;
+  for (const Rect& r : invalid_.rects()) pixels += static_cast<long long>(r.width()) * r.height();
+  // A whole repaint, or most of one, is composed in place: no copy, and no second bitmap's
+  // pages held for it.
+  return pixels * 4 < static_cast<long long>(size_.width) * size_.height;
+}
+
+Bitmap& Window::aside() {
+  if (aside_.width() != size_.width || aside_.height() != size_.height)
+    aside_ = Bitmap(size_.width, size_.height);
+  return aside_;
 }
 
 namespace {

@@ -161,6 +161,12 @@ class Window {
   void end_move();
   // Paints the invalid areas on pixels, the window's back_buffer().
   void paint_invalid(Bitmap& pixels);
+  // Whether the invalid areas are composed aside and handed over as a copy, not in the
+  // platform's memory; see update().
+  bool composes_aside() const;
+  // A bitmap of the window's size to compose on aside; its pages are the system's until drawn
+  // on, so only what is composed there is held.
+  Bitmap& aside();
   Rect bounds() const { return Rect::from_size(0, 0, size_.width, size_.height); }
 
   EventLoop& loop_;
@@ -168,6 +174,7 @@ class Window {
   std::unique_ptr<Element> root_;
   Size size_;
   Bitmap back_buffer_;
+  Bitmap aside_;
   // The platform's memory last drawn on and its size, null while the back buffer is.
   const std::uint8_t* frame_pixels_ = nullptr;
   Size frame_size_;

@@ -2,8 +2,10 @@
 # The machine is drawn right on screens of 16, 24 and 30 bits: read from the screen, the one of
 # 16 bits is pixel for pixel the one of 24 with each channel cut to its 5, 6 and 5 bits, the one
 # of 30 bits the one of 24 exactly in the top 8 bits of its channels, also where the server
-# shares no memory with the program and at twice the size. A screen of 8 bits, which has a
-# palette, it cannot draw on: the start says so in one line on stderr and in a box, and fails.
+# shares no memory with the program and at twice the size; the one of 24 bits is the same also
+# where the server shares no memory (drawn then in memory of the program's own). A screen of 8
+# bits, which has a palette, it cannot draw on: the start says so in one line on stderr and in a
+# box, and fails.
 # Each on an X server of its own with openbox.
 source "$(dirname "$0")/lib.sh"
 trombix=$1
@@ -46,6 +48,8 @@ cut = bytes(v >> shift[i % 3] for i, v in enumerate(parts[3]))
 open(sys.argv[2], "wb").write(b"\n".join(parts[:3]) + b"\n" + cut)
 PY
 
+machine_at at24_unshared 8,8,8 1280x1024x24 -extension MIT-SHM
+same ref24 at24_unshared "at 24 bits without shared memory the machine is not the one with it"
 machine_at at16 5,6,5 1280x1024x16
 same ref16 at16 "at 16 bits the machine is not the one of 24 bits cut to 5, 6 and 5 bits"
 machine_at at30 8,8,8 1280x1024x30

@@ -35,18 +35,41 @@ void HeadlessWindow::present(const Bitmap& back_buffer, std::span<const Rect> ar
     screen_.resize(back_buffer.width(), back_buffer.height());
   }
   presented_.assign(areas.begin(), areas.end());
+  const bool held = reads_held_ && &back_buffer == &memory_;
+  // The server reads the presents in order: what it had not read of the last is read first.
+  if (held) end_read();
   for (const Rect& area : areas) {
     const Rect r = area.intersect(Rect::from_size(0, 0, back_buffer.width(), back_buffer.height()));
-    for (int y = r.top; y < r.bottom; ++y)
+    if (held && !r.empty()) reading_.push_back(Read{r, {}});
+    for (int y = r.top; y < r.bottom; ++y) {
       std::copy(back_buffer.words(y) + r.left, back_buffer.words(y) + r.right, screen_.words(y) + r.left);
+      if (held)
+        reading_.back().pixels.insert(reading_.back().pixels.end(), back_buffer.words(y) + r.left,
+                                      back_buffer.words(y) + r.right);
+    }
   }
   ++present_count_;
 }
 
+void HeadlessWindow::end_read() {
+  for (const Read& read : reading_) {
+    auto was = read.pixels.begin();
+    for (int y = read.area.top; y < read.area.bottom; ++y) {
+      if (!std::equal(memory_.words(y) + read.area.left, memory_.words(y) + read.area.right, was))
+        ++writes_while_read_;
+      was += read.area.width();
+    }
+  }
+  reading_.clear();
+}
+
 Bitmap* HeadlessWindow::frame() {
   if (!in_place_) return nullptr;
-  if (memory_.width() != size_.width || memory_.height() != size_.height)
+  if (memory_.width() != size_.width || memory_.height() != size_.height) {
+    // Memory of the old size goes once the system has let go of it.
+    reading_.clear();
     memory_ = Bitmap(size_.width, size_.height);
+  }
   return &memory_;
 }
 
@@ -153,6 +176,7 @@ void HeadlessPlatform::wait_event(int timeout_ms) {
     waits.shortest_ms = std::min(waits.shortest_ms, timeout_ms);
   }
   if (on_block) on_block(false);
+  for (auto& [id, w] : windows_) w->end_read();
   if (!queue_.empty() && queue_.front().at_us <= now_us_) return;
   // With nothing due the clock moves by 1 ms, so a wait for a condition still makes progress.
   std::uint64_t until = now_us_ + static_cast<std::uint64_t>(timeout_ms < 0 ? 1 : timeout_ms) * 1000u;
@@ -164,6 +188,7 @@ void HeadlessPlatform::wait_event(int timeout_ms) {
 
 void HeadlessPlatform::sleep_ms(int ms) {
   if (on_block) on_block(true);
+  for (auto& [id, w] : windows_) w->end_read();
   if (ms > 0) advance(ms);
 }
 

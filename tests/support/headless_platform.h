@@ -64,7 +64,13 @@ class HeadlessWindow : public PlatformWindow {
     visible_ = true;
     minimized_ = false;
   }
-  void hide() override { visible_ = false; }
+  // Memory drawn in place goes with the hiding, as an X window's shared image does; it comes
+  // again at the same place, as such memory can, with none of what it showed.
+  void hide() override {
+    visible_ = false;
+    end_read();
+    if (in_place_ && !memory_.empty()) memory_.fill(0);
+  }
   bool visible() const override { return visible_; }
   void minimize() override { minimized_ = true; }
   void restore() override { minimized_ = false; }
@@ -80,6 +86,20 @@ class HeadlessWindow : public PlatformWindow {
   // size, as SDL's window surface is; what shows is still only what each present hands over.
   void set_drawn_in_place(bool on) { in_place_ = on; }
   Bitmap* frame() override;
+  // With it, the system goes on reading each present from frame() memory after the present
+  // returns, as an X server reads shared memory, until settle_frame() or the next wait or sleep
+  // (by then it has long read it). Each row of a presented area that changes meanwhile counts in
+  // writes_while_read(): one written more than once could show a picture half drawn.
+  void set_reads_held(bool on) { reads_held_ = on; }
+  void settle_frame() override {
+    ++settles_;
+    end_read();
+  }
+  // How often the toolkit waited for a read to end before composing in frame() memory.
+  int settles() const { return settles_; }
+  // A present from frame() memory is being read.
+  bool being_read() const { return !reading_.empty(); }
+  int writes_while_read() const { return writes_while_read_; }
   void set_cursor(CursorId cursor) override { cursor_ = cursor; }
   void confine_pointer(std::optional<Rect> client_rect) override { confinement_ = client_rect; }
   bool begin_move(MouseButton) override {
@@ -127,6 +147,16 @@ class HeadlessWindow : public PlatformWindow {
   Bitmap screen_;
   bool in_place_ = false;
   Bitmap memory_;
+  // The server has read the present: any pixel of it changed since counts.
+  void end_read();
+  bool reads_held_ = false;
+  struct Read {
+    Rect area;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::vector<Read> reading_;
+  int writes_while_read_ = 0;
+  int settles_ = 0;
   std::function<bool(Point)> move_test_;
   std::vector<std::string> activations_;
   struct Drag {

@@ -28,6 +28,9 @@ struct ImagePresenter::State {
   bool attached = false;
   // The image's pixels when they are not shared.
   std::vector<std::uint8_t> own;
+  // The request of the last put from shared memory: the server has read all of them once it
+  // has processed that one.
+  unsigned long last_put = 0;
 
   void release_image() {
     if (attached) {
@@ -193,13 +196,16 @@ std::uint8_t* ImagePresenter::pixels() {
   return s_->image ? reinterpret_cast<std::uint8_t*>(s_->image->data) : nullptr;
 }
 
-void ImagePresenter::put(std::span<const SDL_Rect> rects) {
+void ImagePresenter::put(std::span<const SDL_Rect> rects, bool notice) {
   if (!s_->image || rects.empty()) return;
-  // Without a notice of the end: each would be an event to read, and to allocate for.
+  // A notice only where asked: each is an event to read, and to allocate for. The last put's
+  // notice tells of all, as the server takes them in order.
   for (const SDL_Rect& r : rects) {
     const auto w = static_cast<unsigned>(r.w), h = static_cast<unsigned>(r.h);
     if (s_->attached) {
-      XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y, w, h, False);
+      const Bool last = notice && &r == &rects.back() ? True : False;
+      XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y, w, h, last);
+      s_->last_put = NextRequest(s_->display) - 1;
     } else {
       XPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y, w, h);
     }
@@ -209,6 +215,30 @@ void ImagePresenter::put(std::span<const SDL_Rect> rects) {
   LockDisplay(s_->display);
   _XSend(s_->display, nullptr, 0);
   UnlockDisplay(s_->display);
+}
+
+// Without shared memory Xlib has written the pixels out before XPutImage returns.
+void ImagePresenter::settle() {
+  if (!s_->attached || LastKnownRequestProcessed(s_->display) >= s_->last_put) return;
+  events_beside_notices(s_->display);
+  if (LastKnownRequestProcessed(s_->display) >= s_->last_put) return;
+  XSync(s_->display, False);
+}
+
+bool events_beside_notices(void* connection) {
+  auto* display = static_cast<Display*>(connection);
+  if (XEventsQueued(display, QueuedAfterReading) == 0) return false;
+  // Those ahead of any other event: from the queue alone, without reading the connection
+  // again. One behind another event goes with it to the event pump, which passes it over.
+  const int base = XShmGetEventBase(display);
+  if (base < 0) return true;
+  XEvent e;
+  while (XEventsQueued(display, QueuedAlready) > 0) {
+    XPeekEvent(display, &e);
+    if (e.type != base + ShmCompletion) return true;
+    XNextEvent(display, &e);
+  }
+  return false;
 }
 
 }  // namespace trombix::x11

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/image_present.h"
 #include "platform/sdl/readable_watch.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sound_loader.h"
@@ -212,7 +213,8 @@ bool SdlPlatform::poll_event(Event& out) {
     pumped_ = true;
     const bool quiet = std::exchange(connection_quiet_, false);
     const std::uint64_t now = SDL_GetTicks64();
-    if (!connection_ || sdl_pump_due_ || (!quiet && x11::events_waiting(connection_)) ||
+    if (!connection_ || sdl_pump_due_ ||
+        (!quiet && x11::events_waiting(connection_) && x11::events_beside_notices(connection_)) ||
         now - sdl_pumped_ms_ >= static_cast<std::uint64_t>(kSdlPumpMs)) {
       SDL_PumpEvents();
       sdl_pumped_ms_ = now;
@@ -312,7 +314,10 @@ void SdlPlatform::wait_on_connection(int timeout_ms, std::optional<std::uint64_t
     SDL_PumpEvents();
     sdl_pumped_ms_ = SDL_GetTicks64();
   }
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::events_waiting(connection_)) return;
+  // The server's notices that it has read a frame wake nothing: the wait takes them itself.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+      (x11::events_waiting(connection_) && x11::events_beside_notices(connection_)))
+    return;
   pollfd fds[3] = {
       {x11::connection_fd(connection_), POLLIN, 0}, {wake_[0], POLLIN, 0}, {deadline_timer_, POLLIN, 0}};
   nfds_t count = 2;
@@ -327,7 +332,17 @@ void SdlPlatform::wait_on_connection(int timeout_ms, std::optional<std::uint64_t
       timeout_ms = -1;
     }
   }
-  const int ready = poll(fds, count, timeout_ms);
+  const std::uint64_t end_us = ticks_us() + static_cast<std::uint64_t>(std::max(timeout_ms, 0)) * 1000u;
+  int ready = 0;
+  for (;;) {
+    ready = poll(fds, count, timeout_ms);
+    if (ready != 1 || fds[0].revents != POLLIN || x11::events_beside_notices(connection_)) break;
+    if (timeout_ms > 0) {
+      const std::uint64_t now = ticks_us();
+      if (now >= end_us) break;
+      timeout_ms = static_cast<int>((end_us - now + 999) / 1000);
+    }
+  }
   if (ready < 0 && errno == EINTR) sdl_pump_due_ = true;
   // Nothing came from the server, and its events that Xlib or xcb had taken in were looked
   // for just before the poll.

@@ -75,6 +75,7 @@ class SdlWindow : public PlatformWindow {
     // Before the window's first key reaches SDL's event pump.
     x11::latin1_key_lookup(window_);
     platform_.window_created(window_);
+    on_x_ = x11::connection_of(window_) != nullptr;
     changed_.reserve(8);
     set_x11_name(options.title);
     if (!options.utility) {
@@ -148,15 +149,23 @@ class SdlWindow : public PlatformWindow {
   }
   void focus() override { SDL_SetWindowInputFocus(window_); }
 
-  // Our pixels are those of a window on an X display of 24 bits: each area is a plain copy
-  // of its rows (every pixel as a block at a larger factor) into an image of the window's own
-  // that the X server is handed, converted on the way for a window of 16 or 30 bits, and only
-  // the changed rectangles are shown. Off X, and for a window no image can be had for, SDL's
+  // Our pixels are those of a window on an X display of 24 bits: at the factor 1 the toolkit
+  // draws them in the image of the window's own that the X server is handed (see frame()),
+  // else each area is a plain copy of its rows (every pixel as a block at a larger factor)
+  // into that image, converted on the way for a window of 16 or 30 bits; only the changed
+  // rectangles are shown. Off X, and for a window no image can be had for, SDL's
   // window surface takes them, with SDL's conversion for surfaces of other formats.
   void present(const Bitmap& back_buffer, std::span<const Rect> areas) override {
     if (areas.empty()) return;
     const int factor = platform_.scale_factor();
     if (x11::ImagePresenter* image = fitted_image()) {
+      if (back_buffer.data() == image->pixels()) {
+        clip_areas(areas, image->width(), image->height());
+        // A frame composed is most often followed by another (a roll's, a repaint's): the
+        // server's notice lets that one find this read without a round trip.
+        image->put(changed_, std::exchange(composed_, false));
+        return;
+      }
       copy_areas(back_buffer, areas,
                  Target{image->pixels(), image->pitch(), image->width(), image->height(), &image->layout()},
                  factor);
@@ -181,21 +190,32 @@ class SdlWindow : public PlatformWindow {
       SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
   }
 
-  // At the factor 1, where SDL's window surface has our pixels and its update waits until the
-  // display has them (the dummy driver's), the toolkit draws straight into that surface. Not
-  // into the image of an X window: knowing when the server has read shared memory would take
-  // a notice per present, an event to read and allocate for, and drawing while it reads could
-  // show a picture half drawn; a copy into it shows only whole ones.
+  // At the factor 1 the toolkit draws straight into the image of an X window of our pixels,
+  // and where SDL's window surface has them and its update waits until the display has them
+  // (the dummy driver's), into that surface. A hidden window has no image, and gets none for
+  // being painted: the toolkit paints it on pixels of its own until it shows.
   Bitmap* frame() override {
-    if (platform_.scale_factor() != 1 || fitted_image()) return nullptr;
+    if (platform_.scale_factor() != 1) return nullptr;
+    if (on_x_ && !visible()) return nullptr;
+    if (x11::ImagePresenter* image = fitted_image()) {
+      if (!image->layout().ours() || image->pitch() != image->width() * Bitmap::kBytesPerPixel)
+        return nullptr;
+      return frame_over(reinterpret_cast<std::uint32_t*>(image->pixels()), image->width(), image->height());
+    }
+    if (on_x_) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
         surface->pitch != surface->w * Bitmap::kBytesPerPixel)
       return nullptr;
-    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-    if (frame_.words(0) != pixels || frame_.width() != surface->w || frame_.height() != surface->h)
-      frame_ = Bitmap::over(pixels, surface->w, surface->h);
-    return &frame_;
+    return frame_over(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h);
+  }
+
+  // Composing in the image waits until the server has read it; the put of what is composed
+  // asks for the server's notice.
+  void settle_frame() override {
+    if (!image_ || image_->pixels() != frame_.data()) return;
+    image_->settle();
+    composed_ = true;
   }
 
   // The window manager's moves start from the press itself, through the hit test: only then
@@ -300,6 +320,12 @@ class SdlWindow : public PlatformWindow {
     SDL_GetWindowSize(window_, &w, &h);
     if (!image_->fit(w, h)) image_.reset();
     return image_.get();
+  }
+
+  Bitmap* frame_over(std::uint32_t* pixels, int width, int height) {
+    if (frame_.words(0) != pixels || frame_.width() != width || frame_.height() != height)
+      frame_ = Bitmap::over(pixels, width, height);
+    return &frame_;
   }
 
   // The areas, drawn in place, clipped to the window: changed_ becomes them.
@@ -454,6 +480,9 @@ class SdlWindow : public PlatformWindow {
   std::vector<std::uint8_t> scratch_;
   // The memory the window is shown from, as the bitmap the toolkit draws on.
   Bitmap frame_;
+  bool on_x_ = false;
+  // Something was composed in the image since its last put.
+  bool composed_ = false;
 };
 
 }  // namespace
