@@ -400,13 +400,16 @@ void Window::paint_invalid(Bitmap& pixels) {
   if (invalid_.empty()) return;
   // Composing writes pixels more than once: not while the last present is still being read.
   native_->settle_frame();
+  const AreaList areas = paint_areas(pixels);
+  for (const Rect& area : areas.rects()) drawn_.add(area);
+}
+
+AreaList Window::paint_areas(Bitmap& pixels) {
   // Painting may invalidate again (for the next pump): work on a copy.
   const AreaList areas = invalid_;
   invalid_.clear();
-  for (const Rect& area : areas.rects()) {
-    paint(pixels, area);
-    drawn_.add(area);
-  }
+  for (const Rect& area : areas.rects()) paint(pixels, area);
+  return areas;
 }
 
 // back_buffer() first: pixels made anew make all of the window invalid.
@@ -431,10 +434,7 @@ void Window::update() {
   }
   if (aside_now) {
     Bitmap& composed = aside();
-    // Painting may invalidate again (for the next pump): work on a copy.
-    const AreaList areas = invalid_;
-    invalid_.clear();
-    for (const Rect& area : areas.rects()) paint(composed, area);
+    const AreaList areas = paint_areas(composed);
     native_->present(composed, areas.rects());
   }
 }

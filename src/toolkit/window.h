@@ -161,6 +161,8 @@ class Window {
   void end_move();
   // Paints the invalid areas on pixels, the window's back_buffer().
   void paint_invalid(Bitmap& pixels);
+  // Paints the invalid areas on pixels, which leaves them valid, and gives them.
+  AreaList paint_areas(Bitmap& pixels);
   // Whether the invalid areas are composed aside and handed over as a copy, not in the
   // platform's memory; see update().
   bool composes_aside() const;
